@@ -1,0 +1,249 @@
+// Components and their descriptors: one table per type of fields, handlers and named steps.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "host/array.h"
+#include "host/assets.h"
+#include "host/object.h"
+
+namespace tobira {
+
+class Host;
+class Component;
+
+enum class FieldKind {
+  Int, Float, Bool, Text, Object, Picture, Sound,
+  IntArray, FloatArray, TextArray, ObjectArray, PictureArray, SoundArray,
+};
+const char* kindName(FieldKind k);
+bool isArrayKind(FieldKind k);
+FieldKind elementKind(FieldKind arrayKind);
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind;
+  std::size_t least = 0;  // least array length the code uses; the loader refuses shorter arrays
+  bool isPublic = true;   // scene files may set only public fields; scripts reach every field
+  std::function<void*(Component&)> address;
+};
+
+using Invoker = void (*)(Component&);
+
+struct HandlerInfo {
+  std::string name;
+  Invoker invoke;
+};
+
+// Everything the loader, schedule, the script runner and the validator know of a component type.
+class Descriptor {
+ public:
+  Descriptor(std::string typeName, std::function<std::unique_ptr<Component>()> factory)
+      : typeName_(std::move(typeName)), factory_(std::move(factory)) {}
+
+  const std::string& typeName() const { return typeName_; }
+  std::unique_ptr<Component> create() const { return factory_(); }
+
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  const std::vector<HandlerInfo>& handlers() const { return handlers_; }
+  const std::vector<HandlerInfo>& steps() const { return steps_; }
+
+  const FieldInfo* findField(std::string_view name) const;
+  const HandlerInfo* findHandler(std::string_view name) const;
+  const HandlerInfo* findStep(std::string_view name) const;
+  int stepIndex(std::string_view name) const;  // -1 when unknown
+  int stepIndex(Invoker fn) const;             // -1 when unknown
+
+  void addField(FieldInfo f);
+  void addHandler(HandlerInfo h);
+  void addStep(HandlerInfo h);
+
+ private:
+  std::string typeName_;
+  std::function<std::unique_ptr<Component>()> factory_;
+  std::vector<FieldInfo> fields_;
+  std::vector<HandlerInfo> handlers_, steps_;
+};
+
+// A handle to a component that reads absent once the component is destroyed.
+class ComponentRef {
+ public:
+  ComponentRef() = default;
+  ComponentRef(Host* host, std::uint32_t index, std::uint32_t generation)
+      : host_(host), index_(index), generation_(generation) {}
+  Component* get() const;
+  template <class T>
+  T* as() const;
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const ComponentRef&) const = default;
+  std::uint32_t index() const { return index_; }
+
+ private:
+  Host* host_ = nullptr;
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
+namespace detail {
+template <class M>
+struct MemberOwner;
+template <class C>
+struct MemberOwner<void (C::*)()> {
+  using type = C;
+};
+template <auto M>
+void invokeMember(Component& c) {
+  using C = typename MemberOwner<decltype(M)>::type;
+  (static_cast<C&>(c).*M)();
+}
+[[noreturn]] void throwUnknownStep(const std::string& typeName);
+}  // namespace detail
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  // After the scene file's field values are set, before any start step of the scene.
+  virtual void create() {}
+  // Once, in the first frame the object is active in the hierarchy.
+  virtual void start() {}
+  // Every frame while the object is active in the hierarchy, after the start.
+  virtual void update() {}
+
+  virtual const Descriptor& descriptor() const = 0;
+
+  Host& host() const { return *host_; }
+  SceneObject object() const { return object_; }
+  ComponentRef ref() const { return ref_; }
+  bool started() const { return started_; }
+
+  // Runs one of this component's own named steps once, no earlier than `seconds` from now.
+  // The step must be in the type's step table; a missing one is a loud FatalError.
+  template <auto Step>
+  void schedule(double seconds) {
+    using C = typename detail::MemberOwner<decltype(Step)>::type;
+    static const int index = [] {
+      int i = C::staticDescriptor().stepIndex(&detail::invokeMember<Step>);
+      if (i < 0) detail::throwUnknownStep(C::staticDescriptor().typeName());
+      return i;
+    }();
+    scheduleIndex(index, seconds);
+  }
+  void scheduleIndex(int stepIndex, double seconds);
+
+  // Frame time of the current frame, in seconds.
+  float frameTime() const;
+
+ private:
+  friend class Host;
+  Host* host_ = nullptr;
+  SceneObject object_;
+  ComponentRef ref_;
+  bool started_ = false;
+};
+
+// Fills a descriptor from member pointers; used in each component's bind().
+template <class T>
+class Binder {
+ public:
+  explicit Binder(Descriptor& d) : d_(d) {}
+
+  template <class F>
+  Binder& field(const char* name, F T::*member, std::size_t least = 0) {
+    return addField(name, member, least, true);
+  }
+  template <class F>
+  Binder& privateField(const char* name, F T::*member, std::size_t least = 0) {
+    return addField(name, member, least, false);
+  }
+  template <void (T::*M)()>
+  Binder& handler(const char* name) {
+    d_.addHandler({name, &detail::invokeMember<M>});
+    return *this;
+  }
+  template <void (T::*M)()>
+  Binder& step(const char* name) {
+    d_.addStep({name, &detail::invokeMember<M>});
+    return *this;
+  }
+
+ private:
+  template <class F>
+  static constexpr FieldKind kindOf() {
+    if constexpr (std::is_same_v<F, int>) return FieldKind::Int;
+    else if constexpr (std::is_same_v<F, float>) return FieldKind::Float;
+    else if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
+    else if constexpr (std::is_same_v<F, std::string>) return FieldKind::Text;
+    else if constexpr (std::is_same_v<F, SceneObject>) return FieldKind::Object;
+    else if constexpr (std::is_same_v<F, Picture>) return FieldKind::Picture;
+    else if constexpr (std::is_same_v<F, Sound>) return FieldKind::Sound;
+    else if constexpr (std::is_same_v<F, Array<int>>) return FieldKind::IntArray;
+    else if constexpr (std::is_same_v<F, Array<float>>) return FieldKind::FloatArray;
+    else if constexpr (std::is_same_v<F, Array<std::string>>) return FieldKind::TextArray;
+    else if constexpr (std::is_same_v<F, Array<SceneObject>>) return FieldKind::ObjectArray;
+    else if constexpr (std::is_same_v<F, Array<Picture>>) return FieldKind::PictureArray;
+    else if constexpr (std::is_same_v<F, Array<Sound>>) return FieldKind::SoundArray;
+    else static_assert(sizeof(F) == 0, "unsupported field type");
+  }
+  template <class F>
+  Binder& addField(const char* name, F T::*member, std::size_t least, bool isPublic) {
+    d_.addField({name, kindOf<F>(), least, isPublic,
+                 [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+    return *this;
+  }
+  Descriptor& d_;
+};
+
+// The table of every registered component type.
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& instance();
+  void add(const Descriptor* d);
+  const Descriptor* find(std::string_view typeName) const;
+  const std::vector<const Descriptor*>& all() const { return all_; }
+
+ private:
+  std::vector<const Descriptor*> all_;
+};
+
+struct ComponentRegistration {
+  explicit ComponentRegistration(const Descriptor* d) { ComponentRegistry::instance().add(d); }
+};
+
+}  // namespace tobira
+
+// In the class body: declares the descriptor and the bind function the type must define.
+#define TOBIRA_COMPONENT(T)                                    \
+ public:                                                       \
+  static const ::tobira::Descriptor& staticDescriptor();       \
+  const ::tobira::Descriptor& descriptor() const override {    \
+    return staticDescriptor();                                 \
+  }                                                            \
+  static void bind(::tobira::Binder<T>& b);                    \
+                                                               \
+ private:
+
+// In one .cpp file of the type: defines the descriptor and registers the type by its name.
+#define TOBIRA_REGISTER_COMPONENT(T)                                                                  \
+  const ::tobira::Descriptor& T::staticDescriptor() {                                                 \
+    static const ::tobira::Descriptor* d = [] {                                                       \
+      auto* desc = new ::tobira::Descriptor(#T, [] { return std::unique_ptr<::tobira::Component>(new T()); }); \
+      ::tobira::Binder<T> b(*desc);                                                                   \
+      T::bind(b);                                                                                     \
+      return desc;                                                                                    \
+    }();                                                                                              \
+    return *d;                                                                                        \
+  }                                                                                                   \
+  static const ::tobira::ComponentRegistration tobira_registration_##T(&T::staticDescriptor());
+
+// Bind helpers that name a member once.
+#define TOBIRA_FIELD(b, T, name, ...) (b).field(#name, &T::name __VA_OPT__(, ) __VA_ARGS__)
+#define TOBIRA_PRIVATE_FIELD(b, T, name, ...) (b).privateField(#name, &T::name __VA_OPT__(, ) __VA_ARGS__)
+#define TOBIRA_HANDLER(b, T, name) (b).template handler<&T::name>(#name)
+#define TOBIRA_STEP(b, T, name) (b).template step<&T::name>(#name)

@@ -1,0 +1,219 @@
+// The scene host: objects, components, the frame, taps, scenes, sounds and the services.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/assets.h"
+#include "host/component.h"
+#include "host/math.h"
+#include "host/object.h"
+#include "host/scheduler.h"
+#include "host/services.h"
+#include "host/store.h"
+#include "host/time.h"
+
+namespace tobira {
+
+struct Image {
+  Picture picture;
+  Color color;
+  bool blocksTaps = false;  // an image that catches taps (the input blocker is one)
+};
+
+struct Text {
+  std::string value;
+  float size = 32;
+  Color color{0, 0, 0, 1};
+};
+
+struct Binding {
+  ComponentRef target;
+  const HandlerInfo* handler = nullptr;
+  std::string label;  // "Component.Handler" as written in the scene file
+};
+
+enum class HitTest { Rect, Never };
+
+struct Button {
+  std::vector<Binding> bindings;  // run in this order on one tap
+  HitTest hitTest = HitTest::Rect;
+};
+
+inline constexpr std::uint32_t kNoObject = 0xffffffffu;
+
+struct ObjectData {
+  std::string name;
+  std::uint32_t generation = 0;
+  bool alive = false;
+  bool active = true;
+  bool kept = false;
+  int scene = 0;  // serial of the scene load that made it
+  std::uint32_t parent = kNoObject;
+  std::vector<std::uint32_t> children;
+  Vec3 position;
+  Vec2 size;
+  Vec2 pivot{0.5f, 0.5f};  // 0..1 inside the size; children are placed relative to this point
+  float scale = 1;
+  bool mask = false;  // children are drawn and hit only inside this object's rectangle
+  bool hasImage = false;
+  Image image;
+  bool hasText = false;
+  Text text;
+  bool hasButton = false;
+  Button button;
+  Sound music;  // loops while the object is shown (front end)
+  std::vector<std::uint32_t> components;
+};
+
+// Receives one-shot plays as they happen (the front end's mixer); headless there is none.
+class AudioOut {
+ public:
+  virtual ~AudioOut() = default;
+  virtual void playOneShot(Sound clip) = 0;
+};
+
+struct HostOptions {
+  std::string contentDir = "content";
+  std::string savePath;  // empty: the store lives in memory only
+  std::ostream* warnings = nullptr;  // standard error when null
+  std::unique_ptr<Browser> browser;  // recording services when null
+  std::unique_ptr<AdService> ads;
+  Micros frameDuration = secondsToMicros(1.0 / 60);
+};
+
+class Host {
+ public:
+  explicit Host(HostOptions options);
+  ~Host();  // a clean quit: pending store changes are committed
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  AssetLibrary& assets() { return assets_; }
+  PreferenceStore& store() { return *store_; }
+  Browser& browser() { return *browser_; }
+  AdService& ads() { return *ads_; }
+  Scheduler& scheduler() { return scheduler_; }
+  std::ostream& warnings() { return *warnings_; }
+
+  // Time.
+  Micros now() const { return now_; }
+  Micros frameDuration() const { return frameDuration_; }
+  void setFrameDuration(Micros dt) { frameDuration_ = dt; }
+  float frameTime() const { return frameTime_; }
+  std::uint64_t frameCount() const { return frameCount_; }
+
+  // One frame: advance the clock by dt, then input, start, per-frame, scheduled steps, scene
+  // change, store commit.
+  void frame();
+  void frame(Micros dt);
+
+  // Scenes. A requested load happens at the end of the current (or next) frame.
+  void requestScene(std::string name);
+  void loadSceneNow(const std::string& name);  // throws ContentError; nothing is created then
+  const std::string& currentScene() const { return currentScene_; }
+  int sceneSerial() const { return sceneSerial_; }
+  Vec2 canvasSize() const { return canvas_; }
+  Color background() const { return background_; }
+  void setCanvas(Vec2 size, Color background) { canvas_ = size, background_ = background; }
+
+  // Objects.
+  SceneObject createObject(std::string name, SceneObject parent = {});
+  ObjectData* data(SceneObject o);
+  const ObjectData* data(SceneObject o) const;
+  SceneObject handle(std::uint32_t index) const;
+  SceneObject find(std::string_view name) const;     // active in the hierarchy, any loaded scene
+  SceneObject findAny(std::string_view name) const;  // shown or hidden
+  const std::vector<std::uint32_t>& roots() const { return roots_; }
+  bool activeInHierarchy(std::uint32_t index) const;
+  void destroy(SceneObject o);
+  void keep(SceneObject o);
+
+  // Geometry in canvas units (origin at the centre, y up).
+  Vec2 worldPosition(SceneObject o) const;
+  float worldScale(SceneObject o) const;
+  Rect worldRect(SceneObject o) const;
+  // The part of the canvas in which the object may be seen and hit (masks of its ancestors).
+  Rect clipRect(SceneObject o) const;
+
+  // Components.
+  Component* addComponent(SceneObject o, const Descriptor& d);  // create() is not called
+  void createComponents(int sceneSerial);                        // create() of a fresh scene
+  Component* resolve(ComponentRef r) const;
+  std::vector<Component*> components() const;  // scene order
+  // A component by type name unique among the loaded scenes, or "Object/Type". Null with a
+  // reason in `error` otherwise.
+  Component* findComponent(std::string_view reference, std::string* error) const;
+
+  // Taps. queueTap delivers in the next frame's input phase; tap runs the handlers at once.
+  void queueTap(Vec2 canvasPoint);
+  SceneObject tap(Vec2 canvasPoint);
+  SceneObject hitTest(Vec2 canvasPoint) const;
+  void press(SceneObject button);
+
+  // Sounds.
+  void playOneShot(SceneObject from, Sound clip);
+  std::uint64_t playCount(Sound clip) const;
+  std::uint64_t totalPlays() const { return totalPlays_; }
+  void setAudioOut(AudioOut* out) { audio_ = out; }
+
+ private:
+  void destroyIndex(std::uint32_t index);
+  void changeScene();
+  void compactComponents();
+
+  std::ostream* warnings_;
+  AssetLibrary assets_;
+  std::unique_ptr<PreferenceStore> store_;
+  std::unique_ptr<Browser> browser_;
+  std::unique_ptr<AdService> ads_;
+  Scheduler scheduler_;
+  AudioOut* audio_ = nullptr;
+
+  Micros now_ = 0;
+  Micros frameDuration_;
+  float frameTime_ = 0;
+  std::uint64_t frameCount_ = 0;
+
+  std::string currentScene_;
+  std::string pendingScene_;
+  int sceneSerial_ = 0;
+  Vec2 canvas_{720, 1280};
+  Color background_{0.227f, 0.165f, 0.118f, 1};
+
+  std::vector<ObjectData> objects_;
+  std::vector<std::uint32_t> freeObjects_;
+  std::vector<std::uint32_t> roots_;
+
+  struct ComponentSlot {
+    std::unique_ptr<Component> component;
+    std::uint32_t generation = 0;
+  };
+  std::vector<ComponentSlot> componentSlots_;
+  std::vector<std::uint32_t> freeComponents_;
+  std::vector<std::uint32_t> order_;  // live components in scene order
+  std::vector<std::uint32_t> unstarted_;
+  bool componentsDied_ = false;
+
+  std::vector<Vec2> tapQueue_;
+  std::vector<std::uint64_t> playCounts_;
+  std::uint64_t totalPlays_ = 0;
+};
+
+template <class T>
+T* SceneObject::component() const {
+  Component* c = componentOfType(T::staticDescriptor().typeName());
+  return static_cast<T*>(c);
+}
+
+template <class T>
+T* ComponentRef::as() const {
+  Component* c = get();
+  if (!c || &c->descriptor() != &T::staticDescriptor()) return nullptr;
+  return static_cast<T*>(c);
+}
+
+}  // namespace tobira

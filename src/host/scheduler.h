@@ -1,0 +1,36 @@
+// Pending named steps: due time, then scheduling order. Allocates nothing once warmed up.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "host/component.h"
+#include "host/time.h"
+
+namespace tobira {
+
+class Scheduler {
+ public:
+  struct Entry {
+    Micros due;
+    std::uint64_t seq;
+    ComponentRef target;
+    int step;  // index in the target type's step table
+  };
+
+  Scheduler() { heap_.reserve(256); }
+  void add(ComponentRef target, int step, Micros due);
+  // Runs every entry due at `now` that was scheduled before this call began. Steps of components
+  // that no longer exist are dropped.
+  void runDue(Micros now);
+  // Drops the entries whose component no longer exists.
+  void dropDead();
+  void clear() { heap_.clear(); }
+  std::size_t size() const { return heap_.size(); }
+  const std::vector<Entry>& entries() const { return heap_; }
+
+ private:
+  std::vector<Entry> heap_;
+  std::uint64_t nextSeq_ = 0;
+};
+
+}  // namespace tobira

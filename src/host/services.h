@@ -1,0 +1,84 @@
+// Services the game asks of the platform: opening web addresses and adverts. Headless, both record
+// their calls; the front end subclasses them to act for real.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tobira {
+
+// True for http:// and https:// addresses with a host part; nothing else is ever opened.
+bool isWebAddress(const std::string& address);
+
+class Browser {
+ public:
+  virtual ~Browser() = default;
+  // Refuses (returns false) anything that is not an http or https address.
+  bool open(const std::string& address);
+  const std::string& lastOpened() const { return last_; }
+  int openedCount() const { return count_; }
+
+ protected:
+  virtual void launch(const std::string& /*address*/) {}
+
+ private:
+  std::string last_;
+  int count_ = 0;
+};
+
+enum class BannerSize { Smart };
+enum class AdPosition { Top, Bottom };
+
+// The advertising service. Every call is counted under its name ("make banner", "load
+// interstitial", ...) so that scripts can check them; subclasses draw the adverts.
+class AdService {
+ public:
+  using Id = int;
+  virtual ~AdService() = default;
+
+  Id makeBanner(const std::string& unit, BannerSize size, AdPosition position);
+  Id makeRequest(const std::vector<std::string>& testDevices);
+  void loadBanner(Id banner, Id request);
+  void showBanner(Id banner);
+  void destroyBanner(Id banner);
+  Id makeInterstitial(const std::string& unit);
+  void attachClosed(Id interstitial, std::function<void()> onClosed);
+  void loadInterstitial(Id interstitial, Id request);
+  void showInterstitial(Id interstitial);
+  void destroyInterstitial(Id interstitial);
+
+  // The player closed a shown interstitial: fires its closed notification.
+  void closeInterstitial(Id interstitial);
+
+  // Counts since the last take of that call name.
+  int takeCount(const std::string& call);
+  static const std::vector<std::string>& callNames();
+
+  struct Banner {
+    std::string unit;
+    bool loaded = false, shown = false, destroyed = false;
+  };
+  struct Interstitial {
+    std::string unit;
+    bool loaded = false, shown = false, destroyed = false;
+    std::function<void()> onClosed;
+  };
+  const std::map<Id, Banner>& banners() const { return banners_; }
+  const std::map<Id, Interstitial>& interstitials() const { return interstitials_; }
+  const std::vector<std::string>& lastRequestTestDevices() const { return lastTestDevices_; }
+
+ protected:
+  // Hooks for a drawing service.
+  virtual void changed() {}
+
+ private:
+  void count(const char* call) { ++counts_[call]; }
+  std::map<std::string, int> counts_;
+  std::map<Id, Banner> banners_;
+  std::map<Id, Interstitial> interstitials_;
+  std::vector<std::string> lastTestDevices_;
+  Id next_ = 1;
+};
+
+}  // namespace tobira
