@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Generates the shipped scenes and their placeholder assets from the scene modules.
+
+  content/tools/build.py          write content/scenes/*.json, pictures and sounds
+  content/tools/build.py --check  exit 1 when a generated file is missing or out of date
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+
+from scenegen import lib  # noqa: E402
+from scenegen import scenes  # noqa: E402
+
+
+def outputs():
+    files = {}
+    for scene in scenes.build_all():
+        files[f"scenes/{scene.name}.json"] = (json.dumps(scene.to_json(), indent=1, ensure_ascii=False) + "\n").encode()
+        for path, (fill, label) in scene.pictures.items():
+            if path.endswith(".svg"):
+                files[path] = lib.svg_placeholder(fill, label).encode()
+        for path, (freq, seconds) in scene.sounds.items():
+            files[path] = lib.wav_tone(freq, seconds)
+    return files
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for rel, data in sorted(outputs().items()):
+        full = os.path.join(CONTENT, rel)
+        try:
+            with open(full, "rb") as f:
+                current = f.read()
+        except FileNotFoundError:
+            current = None
+        if current == data:
+            continue
+        if check:
+            stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+    if stale:
+        for rel in stale:
+            print(f"content/{rel}: out of date; run content/tools/build.py", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

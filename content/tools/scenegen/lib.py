@@ -1,0 +1,127 @@
+"""Scene builder shared by the scene modules: objects, bindings, component fields and the
+placeholder assets (SVG pictures, WAV sounds) that the scenes name."""
+import json
+import math
+import struct
+import wave
+import io
+import zlib
+
+
+class SceneError(Exception):
+    pass
+
+
+class Scene:
+    def __init__(self, name, canvas=(720, 1280), background=(0.227, 0.165, 0.118, 1)):
+        self.name = name
+        self.canvas = list(canvas)
+        self.background = list(background)
+        self.roots = []
+        self.by_name = {}
+        self.pictures = {}  # path -> (fill colour, label)
+        self.sounds = {}    # path -> (frequency Hz, seconds)
+
+    # Objects -----------------------------------------------------------------------------
+    def obj(self, name, parent=None, position=None, size=None, active=True, **props):
+        """Creates an object as the last child of `parent` (a name) or as the last root.
+        props: image, text, button, components, mask, keep, music, pivot, scale."""
+        if name in self.by_name:
+            raise SceneError(f"{self.name}: object {name} made twice")
+        o = {"name": name}
+        if not active:
+            o["active"] = False
+        if position is not None:
+            o["position"] = list(position)
+        if size is not None:
+            o["size"] = list(size)
+        for k, v in props.items():
+            if v is not None:
+                o[k] = v
+        if parent is None:
+            self.roots.append(o)
+        else:
+            p = self.get(parent)
+            p.setdefault("children", []).append(o)
+        self.by_name[name] = o
+        return o
+
+    def get(self, name):
+        if name not in self.by_name:
+            raise SceneError(f"{self.name}: no object {name}")
+        return self.by_name[name]
+
+    def has(self, name):
+        return name in self.by_name
+
+    def bind(self, name, *handlers):
+        """Appends handlers ("Type.Handler") to the object's button, in order."""
+        self.get(name).setdefault("button", []).extend(handlers)
+
+    def component(self, name, type_):
+        """The fields dict of the component `type_` on object `name`, created when absent."""
+        o = self.get(name)
+        for c in o.setdefault("components", []):
+            if c["type"] == type_:
+                return c.setdefault("fields", {})
+        c = {"type": type_, "fields": {}}
+        o["components"].append(c)
+        return c["fields"]
+
+    # Assets ------------------------------------------------------------------------------
+    def picture(self, path, fill="#888888", label=""):
+        """Registers a placeholder picture and returns its path. Every distinct path is its own
+        asset, so pictures compared by identity stay distinct."""
+        if not path.startswith("pictures/"):
+            path = "pictures/" + path
+        if not path.endswith((".svg", ".png")):
+            path += ".svg"
+        old = self.pictures.get(path)
+        if old is None or (old == ("#888888", "") and (fill, label) != old):
+            self.pictures[path] = (fill, label)
+        return path
+
+    def sound(self, path, freq=660.0, seconds=0.15):
+        if not path.startswith("sounds/"):
+            path = "sounds/" + path
+        if not path.endswith(".wav"):
+            path += ".wav"
+        self.sounds.setdefault(path, (freq, seconds))
+        return path
+
+    def to_json(self):
+        return {"canvas": self.canvas, "background": self.background, "objects": self.roots}
+
+
+def image(picture, color=(1, 1, 1, 1), blocks_taps=False):
+    d = {"picture": picture, "color": list(color)}
+    if blocks_taps:
+        d["blocksTaps"] = True
+    return d
+
+
+def text(value, size=32, color=(0, 0, 0, 1)):
+    return {"value": value, "size": size, "color": list(color)}
+
+
+def svg_placeholder(fill, label, w=256, h=256):
+    label = (label or "").replace("&", "&amp;").replace("<", "&lt;")
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+            f'<rect x="4" y="4" width="{w-8}" height="{h-8}" rx="18" fill="{fill}" stroke="#2a1d14" stroke-width="6"/>'
+            f'<text x="{w//2}" y="{h//2+10}" font-family="DejaVu Sans" font-size="28" text-anchor="middle" fill="#1b120c">{label}</text>'
+            f'</svg>\n')
+
+
+def wav_tone(freq, seconds, rate=22050):
+    n = int(rate * seconds)
+    buf = io.BytesIO()
+    with wave.open(buf, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        frames = bytearray()
+        for i in range(n):
+            env = min(1.0, i / 200.0) * min(1.0, (n - i) / 800.0)
+            frames += struct.pack("<h", int(9000 * env * math.sin(2 * math.pi * freq * i / rate)))
+        w.writeframes(bytes(frames))
+    return buf.getvalue()
