@@ -1,0 +1,37 @@
+// Runs scene scripts (.tscript) against the headless host; shared by `tobira script` and screenshot.
+#pragma once
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tobira {
+
+class Host;
+struct HostOptions;
+
+struct ScriptOptions {
+  std::string contentDir = "content";
+  // Empty: each script gets its own empty store file in a fresh temporary folder.
+  std::string savePath;
+  // Called on the options of every host a `launch` makes, after the runner has filled them (the
+  // front end swaps in its own services here). May be empty.
+  std::function<void(HostOptions&)> configureHost;
+};
+
+// Exit statuses of a script run.
+inline constexpr int kScriptPassed = 0;
+inline constexpr int kScriptFailed = 1;  // an expectation did not hold
+inline constexpr int kScriptError = 2;   // a bad line, bad content or a fatal error in game code
+
+// Runs one script. Failed expectations and errors go to `out` as "FILE:LINE: ..." lines, then the
+// closing "N passed, N failed" line. `atEnd` runs on the last running host when the script ended
+// without an error (not at all when no scene was launched). Returns one of the statuses above.
+int runScript(const std::string& file, const ScriptOptions& options, std::ostream& out,
+              std::function<void(Host&)> atEnd = {});
+
+// Runs several scripts in turn; the status is the worst of them.
+int runScripts(const std::vector<std::string>& files, const ScriptOptions& options,
+               std::ostream& out);
+
+}  // namespace tobira
