@@ -15,12 +15,148 @@ class MoveManager : public Component {
   MoveManager();
 
   // ---- Progress flags, save, views, navigation, frame refresh, fades (navigation/, sequences/fades)
+  // Fields here are shared: devices and sequences read and write them but bind none of them again.
+
+  // Lock flags, then the carried flags; All() clears t1open ... bigcoinSyojo_In in one sweep.
+  int t1open = 0, t2open = 0, t3open = 0, t4open = 0, t5open = 0, t6open = 0, t7open = 0;
+  int t8open = 0, t9open = 0, t10open = 0, t11open = 0, t12open = 0, t13open = 0;
+  int t14open = 0, t15open = 0, t16open = 0, t17open = 0, t18open = 0, t19open = 0;
+  int t20open = 0, t21open = 0, t22open = 0, t23open = 0, t24open = 0, t25open = 0;
+  int kakure_In = 0;
+  // Event flags.
+  int kori_In = 0;
+  int bigcoin_In = 0;
+  int bigcoinSyojo_In = 0;
+  int kura_In = 0;
+  int BGM_In = 0;
+  int NoBack_In = 0;   // a short event sequence blocks input
+  int NoBack2_In = 0;  // a fade blocks input
+  int door = 0;
+
+  // The view panel, whose cells are the views.
+  SceneObject move;
+  // Overlays, the button band, music, the input blocker and the objects of finished events.
+  SceneObject Pyuki_Go, Pyuki_Go2, LeftRightBack, BGM, BGM2, No_Back;
+  SceneObject Kori_Go, KoriHiki_Go, T9OPEN_Go, Haikei1_Go, Haikei2_Go;
+  Array<SceneObject> Kura_Go;
+  SceneObject Coinpush_Go;
+  // The fades' objects and pictures; entry 0 is the resting picture.
+  SceneObject Fade_Go, Fade2_Go;
+  Array<Picture> Fade_Sp, Fade2_Sp;
+  // Made here with their lengths; the sequences' steps use them.
+  Array<Picture> DoorMove_Sp, Book1_Sp, ClockHari_Sp;
+
+  Sound Isi_Oto, book_Oto, Ake_Oto, open, push1, unlock, Gi_Oto, Ki_Oto;
+
+  static constexpr int kKuraCount = 4;
+  static constexpr int kFadePictures = 14;
+  static constexpr int kDoorMovePictures = 6;
+  static constexpr int kBookPages = 10;
+  static constexpr int kClockHands = 12;
+
+  void start() override;
+  void update() override;
+
+  void All();
+  void Display();
+  void AABgmOnOff();
+
+  // Navigation handlers, bound to the views' buttons.
+  void AHidari();
+  void AMigi();
+  void AKadan();
+  void ATou();
+  void ADesk();
+  void ADeko();
+  void ADekopass();
+  void AAlfpass();
+  void AAlfpassup();
+  void AYuka();
+  void AYukaopen();
+  void AYukaopenup();
+  void ABook();
+  void ABookopen();
+  void AHandle();
+  void AYosumipass();
+  void AYosumipassup();
+  void AKori();
+  void AKadanpass();
+  void AKadanpassup();
+  void ASandan();
+  void ASandanpass1();
+  void ASumi();
+  void ASumipass();
+  void ASumipassup();
+  void AE();
+  void AEup();
+  void AEupopen();
+  void AANakadesk();
+  void AAWine();
+  void AACake();
+  void AASandanpass2();
+  void AACandle();
+  void AACandlepass();
+  void AACandlepassopen();
+  void AASandanpass3();
+  void AACard();
+  void AACardpass();
+  void AACardpassup();
+  void AAClock();
+  void AAClockpass();
+  void AAClockpassup();
+  void AACoinset();
+  void AANakayuka();
+  void AANakayuka2();
+  void AANakayuka3();
+  void AAdoor1();
+  void AAdoor2();
+  void AAKabecoin();
+  void AAAUra();
+  void AAALastpass();
+  void AAARenti();
+  void AAARentiopen();
+  void AAAYukamoyou();
+  void AAAYukamoyouup();
+  void AACoinset2();
+  void AACoinset4();
+  void AAKabecoin_set();
+  void AANiwa();
+  void PushButtonBack();
+  void PushButtonLeft();
+  void PushButtonRight();
+
+  // The two fades.
+  void AAAFADE_0();
+  void AAAFADE2_0();
+
+  // The current view's name.
+  const std::string& view() const { return wallNo; }
 
   // ---- Lock openers (devices/)
 
   // ---- Timed events: clock, book, ice, Kura, moving door, exit and ending, review (sequences/)
 
  private:
+  // ---- Navigation (private)
+  std::string wallNo;
+  SoundPlayer audioSource;  // the own object's player; set at start, not a scene field
+  SceneObject conect2;      // "ItemManager"
+  SceneObject conect3;      // "ButtonPassManager"
+
+  void COINSET3();
+  void COINSET5();
+  void AAKabecoin_set_1();
+  // FADE_1 ... FADE_26 and FADE2_1 ... FADE2_26, bound under those names.
+  template <int K>
+  void fadeStep();
+  template <int K>
+  void fade2Step();
+  void showFade(SceneObject fade, Array<Picture>& pictures, int entry);
+
+  void go(const char* view);
+  // Resolved once at start; the save step writes through them without a lookup.
+  PreferenceStore::Key saveKeys_[28];
+
   // Each subsystem binds its own fields, handlers and steps into the one descriptor.
   static void bindNavigation(Binder<MoveManager>& b);
   static void bindFades(Binder<MoveManager>& b);
