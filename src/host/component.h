@@ -32,6 +32,7 @@ struct FieldInfo {
   std::size_t least = 0;  // least array length the code uses; the loader refuses shorter arrays
   bool isPublic = true;   // scene files may set only public fields; scripts reach every field
   std::function<void*(Component&)> address;
+  std::string label;  // "Type.field", for error messages
 };
 
 using Invoker = void (*)(Component&);
@@ -122,6 +123,7 @@ class Component {
   SceneObject object() const { return object_; }
   ComponentRef ref() const { return ref_; }
   bool started() const { return started_; }
+  bool created() const { return created_; }
 
   // Runs one of this component's own named steps once, no earlier than `seconds` from now.
   // The step must be in the type's step table; a missing one is a loud FatalError.
@@ -146,6 +148,7 @@ class Component {
   SceneObject object_;
   ComponentRef ref_;
   bool started_ = false;
+  bool created_ = false;
 };
 
 // Fills a descriptor from member pointers; used in each component's bind().

@@ -143,6 +143,7 @@ class Host {
   Component* addComponent(SceneObject o, const Descriptor& d);  // create() is not called
   void createComponents(int sceneSerial);                        // create() of a fresh scene
   Component* resolve(ComponentRef r) const;
+  Component* componentAt(std::uint32_t slot) const;  // the live component in a slot, or null
   std::vector<Component*> components() const;  // scene order
   // A component by type name unique among the loaded scenes, or "Object/Type". Null with a
   // reason in `error` otherwise.
@@ -164,6 +165,8 @@ class Host {
   void destroyIndex(std::uint32_t index);
   void changeScene();
   void compactComponents();
+  void destroyComponents(std::uint32_t objectIndex);
+  void collectHits(std::uint32_t index, Vec2 p, Rect clip, SceneObject* hit) const;
 
   std::ostream* warnings_;
   AssetLibrary assets_;
@@ -197,6 +200,9 @@ class Host {
   std::vector<std::uint32_t> order_;  // live components in scene order
   std::vector<std::uint32_t> unstarted_;
   bool componentsDied_ = false;
+  // Destroyed components wait here until the frame ends: one may be running when it dies.
+  std::vector<std::unique_ptr<Component>> graveyard_;
+  std::vector<std::uint32_t> dyingComponents_;
 
   std::vector<Vec2> tapQueue_;
   std::vector<std::uint64_t> playCounts_;

@@ -1,0 +1,446 @@
+// The headless scene host: the frame and its phases, the object tree, components, taps, scenes.
+#include "host/host.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "host/error.h"
+#include "host/scene_loader.h"
+
+namespace tobira {
+
+namespace {
+
+void stampArrayLabels(Component& c) {
+  for (const FieldInfo& f : c.descriptor().fields()) {
+    if (!isArrayKind(f.kind)) continue;
+    void* p = f.address(c);
+    switch (f.kind) {
+      case FieldKind::IntArray: static_cast<Array<int>*>(p)->setLabel(&f.label); break;
+      case FieldKind::FloatArray: static_cast<Array<float>*>(p)->setLabel(&f.label); break;
+      case FieldKind::TextArray: static_cast<Array<std::string>*>(p)->setLabel(&f.label); break;
+      case FieldKind::ObjectArray: static_cast<Array<SceneObject>*>(p)->setLabel(&f.label); break;
+      case FieldKind::PictureArray: static_cast<Array<Picture>*>(p)->setLabel(&f.label); break;
+      case FieldKind::SoundArray: static_cast<Array<Sound>*>(p)->setLabel(&f.label); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+Host::Host(HostOptions options)
+    : warnings_(options.warnings ? options.warnings : &std::cerr),
+      assets_(options.contentDir),
+      browser_(options.browser ? std::move(options.browser) : std::make_unique<Browser>()),
+      ads_(options.ads ? std::move(options.ads) : std::make_unique<AdService>()),
+      frameDuration_(options.frameDuration) {
+  store_ = options.savePath.empty() ? PreferenceStore::inMemory()
+                                    : PreferenceStore::open(options.savePath, *warnings_);
+  objects_.reserve(2048);
+  componentSlots_.reserve(256);
+  tapQueue_.reserve(16);
+}
+
+Host::~Host() {
+  if (store_) store_->commit();
+}
+
+// ---- The frame ----------------------------------------------------------------------------
+
+void Host::frame() { frame(frameDuration_); }
+
+void Host::frame(Micros dt) {
+  if (dt < 0) dt = 0;
+  now_ += dt;
+  frameTime_ = static_cast<float>(microsToSeconds(dt));
+  ++frameCount_;
+
+  // Input. Taps queued before the frame began; a tap queued by a handler waits for the next.
+  if (!tapQueue_.empty()) {
+    std::size_t n = tapQueue_.size();
+    for (std::size_t i = 0; i < n; ++i) tap(tapQueue_[i]);
+    tapQueue_.erase(tapQueue_.begin(), tapQueue_.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+
+  // Start: components of objects shown this frame, in scene order.
+  if (!unstarted_.empty()) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+      std::uint32_t slot = unstarted_[i];
+      Component* c = componentAt(slot);
+      if (!c) continue;
+      if (c->started_) continue;
+      if (!activeInHierarchy(c->object_.index())) {
+        unstarted_[kept++] = slot;
+        continue;
+      }
+      c->started_ = true;
+      c->start();
+    }
+    unstarted_.resize(std::min(kept, unstarted_.size()));
+  }
+
+  // Per-frame steps, in scene order; components added meanwhile wait for their start.
+  for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+    Component* c = componentAt(order_[i]);
+    if (c && c->started_ && activeInHierarchy(c->object_.index())) c->update();
+  }
+
+  scheduler_.runDue(now_);
+
+  if (!pendingScene_.empty()) changeScene();
+  if (componentsDied_) compactComponents();
+  store_->commit();
+}
+
+// ---- Scenes -------------------------------------------------------------------------------
+
+void Host::requestScene(std::string name) { pendingScene_ = std::move(name); }
+
+void Host::loadSceneNow(const std::string& name) {
+  std::string previous = currentScene_;
+  ++sceneSerial_;
+  currentScene_ = name;
+  try {
+    loadSceneFile(*this, name);
+  } catch (...) {
+    currentScene_ = previous;
+    throw;
+  }
+}
+
+void Host::changeScene() {
+  std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  // A kept object inside a scene's tree leaves it and lives on as a root.
+  for (std::uint32_t i = 0; i < objects_.size(); ++i) {
+    ObjectData& d = objects_[i];
+    if (!d.alive || !d.kept || d.parent == kNoObject) continue;
+    bool rootKept = false;
+    for (std::uint32_t p = d.parent; p != kNoObject; p = objects_[p].parent)
+      if (objects_[p].kept) rootKept = true;
+    if (rootKept) continue;
+    auto& siblings = objects_[d.parent].children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), i), siblings.end());
+    d.parent = kNoObject;
+    roots_.push_back(i);
+  }
+  std::vector<std::uint32_t> doomed;
+  for (std::uint32_t r : roots_)
+    if (!objects_[r].kept) doomed.push_back(r);
+  for (std::uint32_t r : doomed) destroyIndex(r);
+  scheduler_.dropDead();
+  compactComponents();
+  loadSceneNow(name);
+}
+
+// ---- Objects ------------------------------------------------------------------------------
+
+SceneObject Host::createObject(std::string name, SceneObject parent) {
+  std::uint32_t index;
+  if (!freeObjects_.empty()) {
+    index = freeObjects_.back();
+    freeObjects_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(objects_.size());
+    objects_.emplace_back();
+  }
+  ObjectData& d = objects_[index];
+  std::uint32_t generation = d.generation;
+  d = ObjectData{};
+  d.generation = generation;
+  d.alive = true;
+  d.name = std::move(name);
+  d.scene = sceneSerial_;
+  const ObjectData* p = data(parent);
+  if (p) {
+    d.parent = parent.index();
+    objects_[parent.index()].children.push_back(index);
+  } else {
+    roots_.push_back(index);
+  }
+  return SceneObject(this, index, generation);
+}
+
+ObjectData* Host::data(SceneObject o) {
+  if (o.host() != this || o.index() >= objects_.size()) return nullptr;
+  ObjectData& d = objects_[o.index()];
+  return d.alive && d.generation == o.generation() ? &d : nullptr;
+}
+
+const ObjectData* Host::data(SceneObject o) const {
+  if (o.host() != this || o.index() >= objects_.size()) return nullptr;
+  const ObjectData& d = objects_[o.index()];
+  return d.alive && d.generation == o.generation() ? &d : nullptr;
+}
+
+SceneObject Host::handle(std::uint32_t index) const {
+  if (index >= objects_.size() || !objects_[index].alive) return {};
+  return SceneObject(const_cast<Host*>(this), index, objects_[index].generation);
+}
+
+SceneObject Host::find(std::string_view name) const {
+  for (std::uint32_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i].alive && objects_[i].name == name && activeInHierarchy(i)) return handle(i);
+  return {};
+}
+
+SceneObject Host::findAny(std::string_view name) const {
+  for (std::uint32_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i].alive && objects_[i].name == name) return handle(i);
+  return {};
+}
+
+bool Host::activeInHierarchy(std::uint32_t index) const {
+  while (index != kNoObject) {
+    const ObjectData& d = objects_[index];
+    if (!d.alive || !d.active) return false;
+    index = d.parent;
+  }
+  return true;
+}
+
+void Host::destroy(SceneObject o) {
+  ObjectData* d = data(o);
+  if (!d) return;
+  if (d->parent != kNoObject) {
+    auto& siblings = objects_[d->parent].children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), o.index()), siblings.end());
+  } else {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), o.index()), roots_.end());
+  }
+  d->parent = kNoObject;
+  destroyIndex(o.index());
+}
+
+void Host::destroyIndex(std::uint32_t index) {
+  // Children first; the list is taken because destruction edits it.
+  std::vector<std::uint32_t> children = std::move(objects_[index].children);
+  for (std::uint32_t c : children) destroyIndex(c);
+  destroyComponents(index);
+  ObjectData& d = objects_[index];
+  if (d.parent == kNoObject) roots_.erase(std::remove(roots_.begin(), roots_.end(), index), roots_.end());
+  d.alive = false;
+  ++d.generation;
+  d.children.clear();
+  d.components.clear();
+  freeObjects_.push_back(index);
+}
+
+void Host::destroyComponents(std::uint32_t objectIndex) {
+  for (std::uint32_t slot : objects_[objectIndex].components) {
+    ComponentSlot& s = componentSlots_[slot];
+    if (!s.component) continue;
+    graveyard_.push_back(std::move(s.component));
+    ++s.generation;
+    dyingComponents_.push_back(slot);
+    componentsDied_ = true;
+  }
+}
+
+void Host::compactComponents() {
+  auto dead = [this](std::uint32_t slot) { return componentSlots_[slot].component == nullptr; };
+  order_.erase(std::remove_if(order_.begin(), order_.end(), dead), order_.end());
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
+  graveyard_.clear();
+  // Slots are reused only now, once no list of the frame still names them.
+  freeComponents_.insert(freeComponents_.end(), dyingComponents_.begin(), dyingComponents_.end());
+  dyingComponents_.clear();
+  componentsDied_ = false;
+}
+
+void Host::keep(SceneObject o) {
+  if (ObjectData* d = data(o)) d->kept = true;
+}
+
+// ---- Geometry -----------------------------------------------------------------------------
+
+Vec2 Host::worldPosition(SceneObject o) const {
+  const ObjectData* d = data(o);
+  if (!d) return {};
+  Vec2 p{d->position.x, d->position.y};
+  for (std::uint32_t i = d->parent; i != kNoObject; i = objects_[i].parent) {
+    const ObjectData& a = objects_[i];
+    p = Vec2{a.position.x + p.x * a.scale, a.position.y + p.y * a.scale};
+  }
+  return p;
+}
+
+float Host::worldScale(SceneObject o) const {
+  const ObjectData* d = data(o);
+  if (!d) return 1;
+  float s = d->scale;
+  for (std::uint32_t i = d->parent; i != kNoObject; i = objects_[i].parent) s *= objects_[i].scale;
+  return s;
+}
+
+Rect Host::worldRect(SceneObject o) const {
+  const ObjectData* d = data(o);
+  if (!d) return {};
+  Vec2 p = worldPosition(o);
+  float s = worldScale(o);
+  float w = d->size.x * s, h = d->size.y * s;
+  float left = p.x - d->pivot.x * w, bottom = p.y - d->pivot.y * h;
+  return Rect{left, bottom, left + w, bottom + h};
+}
+
+Rect Host::clipRect(SceneObject o) const {
+  Rect clip{-1e30f, -1e30f, 1e30f, 1e30f};
+  const ObjectData* d = data(o);
+  if (!d) return clip;
+  for (std::uint32_t i = d->parent; i != kNoObject; i = objects_[i].parent)
+    if (objects_[i].mask) clip = clip.intersect(worldRect(handle(i)));
+  return clip;
+}
+
+// ---- Components ---------------------------------------------------------------------------
+
+Component* Host::addComponent(SceneObject o, const Descriptor& desc) {
+  ObjectData* d = data(o);
+  if (!d) return nullptr;
+  std::uint32_t slot;
+  if (!freeComponents_.empty()) {
+    slot = freeComponents_.back();
+    freeComponents_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(componentSlots_.size());
+    componentSlots_.emplace_back();
+  }
+  ComponentSlot& s = componentSlots_[slot];
+  s.component = desc.create();
+  Component& c = *s.component;
+  c.host_ = this;
+  c.object_ = o;
+  c.ref_ = ComponentRef(this, slot, s.generation);
+  stampArrayLabels(c);
+  d->components.push_back(slot);
+  order_.push_back(slot);
+  unstarted_.push_back(slot);
+  return &c;
+}
+
+void Host::createComponents(int sceneSerial) {
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    Component* c = componentAt(order_[i]);
+    if (!c || c->created_) continue;
+    const ObjectData* d = data(c->object_);
+    if (!d || d->scene != sceneSerial) continue;
+    c->created_ = true;
+    c->create();
+  }
+}
+
+Component* Host::componentAt(std::uint32_t slot) const {
+  return slot < componentSlots_.size() ? componentSlots_[slot].component.get() : nullptr;
+}
+
+Component* Host::resolve(ComponentRef r) const {
+  if (r.index() >= componentSlots_.size()) return nullptr;
+  const ComponentSlot& s = componentSlots_[r.index()];
+  if (!s.component || s.component->ref_ != r) return nullptr;
+  return s.component.get();
+}
+
+std::vector<Component*> Host::components() const {
+  std::vector<Component*> out;
+  for (std::uint32_t slot : order_)
+    if (Component* c = componentAt(slot)) out.push_back(c);
+  return out;
+}
+
+Component* Host::findComponent(std::string_view reference, std::string* error) const {
+  std::string_view objectName, type = reference;
+  auto slash = reference.find('/');
+  if (slash != std::string_view::npos) {
+    objectName = reference.substr(0, slash);
+    type = reference.substr(slash + 1);
+  }
+  if (!ComponentRegistry::instance().find(type)) {
+    if (error) *error = "unknown component type " + std::string(type);
+    return nullptr;
+  }
+  Component* found = nullptr;
+  int count = 0;
+  for (std::uint32_t slot : order_) {
+    Component* c = componentAt(slot);
+    if (!c || c->descriptor().typeName() != type) continue;
+    if (!objectName.empty() && c->object_.name() != objectName) continue;
+    if (!found) found = c;
+    ++count;
+  }
+  if (!found) {
+    if (error)
+      *error = objectName.empty() ? "no " + std::string(type) + " in the loaded scenes"
+                                  : "no " + std::string(type) + " on an object " + std::string(objectName);
+    return nullptr;
+  }
+  if (count > 1) {
+    if (error)
+      *error = std::string(type) + " is on " + std::to_string(count) + " objects; name one as Object/" +
+               std::string(type);
+    return nullptr;
+  }
+  return found;
+}
+
+// ---- Taps ---------------------------------------------------------------------------------
+
+void Host::queueTap(Vec2 canvasPoint) { tapQueue_.push_back(canvasPoint); }
+
+void Host::collectHits(std::uint32_t index, Vec2 p, Rect clip, SceneObject* hit) const {
+  const ObjectData& d = objects_[index];
+  if (!d.active) return;
+  Rect rect = worldRect(handle(index));
+  Rect inner = d.mask ? clip.intersect(rect) : clip;
+  // Later siblings and children lie above: the last match in draw order wins.
+  bool visible = clip.contains(p) && rect.contains(p);
+  if (visible) {
+    bool takes = (d.hasButton && d.button.hitTest == HitTest::Rect) || (d.hasImage && d.image.blocksTaps);
+    if (takes) *hit = handle(index);
+  }
+  if (d.mask && !rect.contains(p)) return;
+  for (std::uint32_t c : d.children) collectHits(c, p, inner, hit);
+}
+
+SceneObject Host::hitTest(Vec2 p) const {
+  SceneObject hit;
+  Rect all{-1e30f, -1e30f, 1e30f, 1e30f};
+  for (std::uint32_t r : roots_) collectHits(r, p, all, &hit);
+  return hit;
+}
+
+SceneObject Host::tap(Vec2 p) {
+  SceneObject o = hitTest(p);
+  press(o);
+  return o;
+}
+
+void Host::press(SceneObject button) {
+  ObjectData* d = data(button);
+  if (!d || !d->hasButton) return;
+  // A handler may destroy the button or load a scene: run from a copy.
+  std::vector<Binding> bindings = d->button.bindings;
+  for (const Binding& b : bindings) {
+    Component* c = resolve(b.target);
+    if (c && b.handler) b.handler->invoke(*c);
+  }
+}
+
+// ---- Sounds -------------------------------------------------------------------------------
+
+void Host::playOneShot(SceneObject, Sound clip) {
+  if (clip.none()) return;
+  std::size_t id = static_cast<std::size_t>(clip.id());
+  if (id >= playCounts_.size()) playCounts_.resize(id + 64, 0);
+  ++playCounts_[id];
+  ++totalPlays_;
+  if (audio_) audio_->playOneShot(clip);
+}
+
+std::uint64_t Host::playCount(Sound clip) const {
+  std::size_t id = static_cast<std::size_t>(clip.id());
+  return clip.none() || id >= playCounts_.size() ? 0 : playCounts_[id];
+}
+
+}  // namespace tobira
