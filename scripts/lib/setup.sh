@@ -1,0 +1,29 @@
+# Shared set-up for scripts/test and scripts/play: Debian packages, configure, build.
+# Sourced, not run.
+
+TOBIRA_PACKAGES=(
+  build-essential cmake ninja-build pkg-config python3
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  xvfb xauth xdotool
+)
+
+tobira_install_packages() {
+  local missing=()
+  for p in "${TOBIRA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "tobira: installing ${missing[*]}" >&2
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# tobira_build PRESET: configure (once) and build with that preset.
+tobira_build() {
+  local preset="$1"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+}
