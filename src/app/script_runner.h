@@ -31,7 +31,6 @@ int runScript(const std::string& file, const ScriptOptions& options, std::ostrea
               std::function<void(Host&)> atEnd = {});
 
 // Runs several scripts in turn; the status is the worst of them.
-int runScripts(const std::vector<std::string>& files, const ScriptOptions& options,
-               std::ostream& out);
+int runScripts(const std::vector<std::string>& files, const ScriptOptions& options, std::ostream& out);
 
 }  // namespace tobira

@@ -1,0 +1,204 @@
+// Running scene scripts: read and check every line first, then run them against a fresh app.
+#include "app/script_runner.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include "app/script_session.h"
+#include "host/error.h"
+#include "host/host.h"
+
+namespace fs = std::filesystem;
+
+namespace tobira {
+
+namespace script {
+
+Session::Session(const ScriptOptions& o, std::string save, std::ostream& stream)
+    : options(o), savePath(std::move(save)), out(stream) {}
+
+Session::~Session() {
+  quit();
+}
+
+Host& Session::app() {
+  if (!host) throw ScriptError("no scene is running yet; launch one first");
+  return *host;
+}
+
+void Session::quit() {
+  host.reset();
+  playsSeen.clear();
+  allPlaysSeen = 0;
+}
+
+void Session::expect(bool held, const std::string& expected, const std::string& got) {
+  if (held) {
+    ++passed;
+    return;
+  }
+  ++failed;
+  out << file << ":" << line << ": expected " << expected << ", got " << got << "\n";
+}
+
+}  // namespace script
+
+namespace {
+
+struct Line {
+  int number;
+  script::Action action;
+};
+
+// A private folder for one script's store file, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      fs::path p = base / ("tobira-script-" + std::to_string(rd()));
+      std::error_code ec;
+      if (fs::create_directory(p, ec)) {
+        fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace, ec);
+        path_ = p;
+        return;
+      }
+    }
+    throw std::runtime_error("cannot make a temporary folder in " + base.string());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A store file and the files SQLite keeps beside it, saved before a script runs so that a script
+// that stops on an error leaves them exactly as they were.
+class SaveGuard {
+ public:
+  SaveGuard(const std::string& savePath, const fs::path& backupDir) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+      Entry e{fs::path(savePath + suffix), backupDir / ("saved" + std::string(suffix)), false};
+      std::error_code ec;
+      if (fs::exists(e.live, ec)) {
+        fs::copy_file(e.live, e.backup, fs::copy_options::overwrite_existing);
+        e.existed = true;
+      }
+      entries_.push_back(e);
+    }
+  }
+  // Puts the files back; false with the reason when that failed.
+  bool restore(std::string* error) {
+    bool ok = true;
+    for (const Entry& e : entries_) {
+      std::error_code ec;
+      if (e.existed)
+        fs::copy_file(e.backup, e.live, fs::copy_options::overwrite_existing, ec);
+      else
+        fs::remove(e.live, ec);
+      if (ec) {
+        ok = false;
+        *error = e.live.string() + ": " + ec.message();
+      }
+    }
+    return ok;
+  }
+
+ private:
+  struct Entry {
+    fs::path live, backup;
+    bool existed;
+  };
+  std::vector<Entry> entries_;
+};
+
+// Reads and checks every line. An error is printed and stops the script before anything runs.
+bool parseScript(const std::string& file, std::istream& in, const AssetLibrary& assets,
+                 std::vector<Line>& lines, std::ostream& out) {
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    try {
+      auto words = script::splitWords(text);
+      if (words.empty()) continue;
+      lines.push_back({number, script::parseCommand(words, assets)});
+    } catch (const script::ScriptError& e) {
+      out << file << ":" << number << ": error: " << e.what() << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int runScript(const std::string& file, const ScriptOptions& options, std::ostream& out,
+              std::function<void(Host&)> atEnd) {
+  std::ifstream in(file);
+  if (!in) {
+    out << file << ": error: cannot open the script\n";
+    return kScriptError;
+  }
+  std::error_code ec;
+  if (!fs::is_directory(options.contentDir, ec)) {
+    out << file << ": error: no content folder " << options.contentDir << "\n";
+    return kScriptError;
+  }
+  AssetLibrary assets(options.contentDir);
+  std::vector<Line> lines;
+  if (!parseScript(file, in, assets, lines, out)) {
+    out << "0 passed, 0 failed\n";
+    return kScriptError;
+  }
+
+  TempDir temp;
+  std::optional<SaveGuard> guard;
+  std::string savePath = options.savePath;
+  if (savePath.empty())
+    savePath = (temp.path() / "store.db").string();
+  else
+    guard.emplace(savePath, temp.path());
+
+  script::Session session(options, savePath, out);
+  session.file = file;
+  bool error = false;
+  for (const Line& line : lines) {
+    session.line = line.number;
+    try {
+      line.action(session);
+    } catch (const std::exception& e) {
+      // Bad references found while running, bad content at launch, fatal errors in game code.
+      out << file << ":" << line.number << ": error: " << e.what() << "\n";
+      error = true;
+      break;
+    }
+  }
+  if (!error && atEnd && session.host) atEnd(*session.host);
+  session.quit();
+  if (error && guard) {
+    std::string why;
+    if (!guard->restore(&why)) out << file << ": error: could not restore " << why << "\n";
+  }
+  out << session.passed << " passed, " << session.failed << " failed\n";
+  if (error) return kScriptError;
+  return session.failed ? kScriptFailed : kScriptPassed;
+}
+
+int runScripts(const std::vector<std::string>& files, const ScriptOptions& options, std::ostream& out) {
+  int worst = kScriptPassed;
+  for (const auto& f : files) worst = std::max(worst, runScript(f, options, out));
+  return worst;
+}
+
+}  // namespace tobira
