@@ -1,0 +1,444 @@
+// The preference store: raw values, one transaction per changed frame, deleteAll, crash safety,
+// corrupt files moved aside, and stores that cannot write.
+#include "host/store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "host/error.h"
+
+namespace tobira {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/tobira-store-XXXXXX";
+    path_ = mkdtemp(name);
+  }
+  ~TempDir() {
+    chmod(path_.c_str(), 0700);
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+int lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void makeDb(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+std::unique_ptr<PreferenceStore> openQuiet(const std::string& path) {
+  std::ostringstream warnings;
+  auto store = PreferenceStore::open(path, warnings);
+  EXPECT_EQ(warnings.str(), "") << "opening " << path;
+  return store;
+}
+
+TEST(PreferenceStore, RawValuesAndDefaults) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  const std::vector<std::pair<std::string, int>> values = {
+      {"zero", 0}, {"one", 1}, {"two", 2}, {"minus", -1}, {"max", INT_MAX}, {"min", INT_MIN}, {"", 5}};
+  {
+    auto store = openQuiet(path);
+    ASSERT_TRUE(store->persistent());
+    EXPECT_EQ(store->getInt("one", 42), 42);
+    EXPECT_FALSE(store->has("one"));
+    EXPECT_EQ(store->peek("one"), std::nullopt);
+    for (const auto& [key, value] : values) store->setInt(key, value);
+    store->commit();
+  }
+  auto store = openQuiet(path);
+  for (const auto& [key, value] : values) {
+    EXPECT_EQ(store->getInt(key, 42), value) << key;
+    EXPECT_EQ(store->getInt(store->key(key), 42), value) << key;
+    EXPECT_EQ(store->peek(key), value) << key;
+  }
+  // Resolving a key does not make it present.
+  PreferenceStore::Key missing = store->key("missing");
+  EXPECT_EQ(store->getInt(missing, 7), 7);
+  EXPECT_FALSE(store->has("missing"));
+  EXPECT_EQ(store->key("missing").slot, missing.slot);
+}
+
+TEST(PreferenceStore, KeysNotMadeByTheStoreAreFatal) {
+  auto store = PreferenceStore::inMemory();
+  store->key("a");
+  for (int slot : {-1, 1, 1000}) {
+    EXPECT_THROW(store->setInt(PreferenceStore::Key{slot}, 1), FatalError) << slot;
+    EXPECT_THROW(store->getInt(PreferenceStore::Key{slot}, 0), FatalError) << slot;
+  }
+}
+
+TEST(PreferenceStore, UnchangedValuesWriteNothing) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  auto store = openQuiet(path);
+  store->commit();
+  EXPECT_EQ(store->commitsWritten(), 0u) << "an empty frame wrote";
+
+  PreferenceStore::Key a = store->key("a");
+  store->setInt(a, 1);
+  store->setInt("b", 0);
+  store->commit();
+  EXPECT_EQ(store->commitsWritten(), 1u);
+  for (int frame = 0; frame < 10; ++frame) {
+    store->setInt(a, 1);
+    store->setInt("a", 1);
+    store->setInt("b", 0);
+    EXPECT_FALSE(store->dirty());
+    store->commit();
+  }
+  EXPECT_EQ(store->commitsWritten(), 1u);
+  // A value changed and changed back within one frame still makes one write, of the last value.
+  store->setInt(a, 2);
+  store->setInt(a, 1);
+  store->commit();
+  EXPECT_EQ(store->commitsWritten(), 2u);
+}
+
+TEST(PreferenceStore, OneFrameIsOneTransactionAndReopenSeesOnlyCommits) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  {
+    auto store = openQuiet(path);
+    for (int i = 0; i < 5; ++i) store->setInt("k" + std::to_string(i), i);
+    store->setInt("k0", 10);
+    store->commit();
+    EXPECT_EQ(store->commitsWritten(), 1u);
+    // Set but never committed: a store dropped without commit leaves the file as it was.
+    store->setInt("k1", 11);
+    store->setInt("late", 1);
+  }
+  auto store = openQuiet(path);
+  EXPECT_EQ(store->getInt("k0", -1), 10);
+  EXPECT_EQ(store->getInt("k1", -1), 1);
+  EXPECT_EQ(store->getInt("k4", -1), 4);
+  EXPECT_FALSE(store->has("late"));
+}
+
+TEST(PreferenceStore, DeleteAllThenSetsLandTogether) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  {
+    auto store = openQuiet(path);
+    PreferenceStore::Key a = store->key("a");
+    store->setInt(a, 1);
+    store->setInt("b", 2);
+    store->commit();
+
+    store->deleteAll();
+    EXPECT_FALSE(store->has("a"));
+    EXPECT_EQ(store->getInt(a, 9), 9);
+    EXPECT_TRUE(store->dirty());
+    // The same value as before the wipe is a change now.
+    store->setInt(a, 1);
+    store->setInt("c", 3);
+    store->commit();
+    EXPECT_EQ(store->commitsWritten(), 2u);
+  }
+  {
+    auto store = openQuiet(path);
+    EXPECT_EQ(store->peek("a"), 1);
+    EXPECT_FALSE(store->has("b"));
+    EXPECT_EQ(store->peek("c"), 3);
+    store->deleteAll();
+    store->commit();
+    EXPECT_EQ(store->commitsWritten(), 1u);
+  }
+  auto store = openQuiet(path);
+  for (const char* key : {"a", "b", "c"}) EXPECT_FALSE(store->has(key)) << key;
+}
+
+TEST(PreferenceStore, OpenMakesTheDirectoryAndEmptyPathStaysInMemory) {
+  TempDir dir;
+  const std::string path = dir.file("a/b/prefs.db");
+  {
+    auto store = openQuiet(path);
+    EXPECT_TRUE(store->persistent());
+    store->setInt("x", 3);
+    store->commit();
+  }
+  EXPECT_EQ(openQuiet(path)->getInt("x", 0), 3);
+
+  std::unique_ptr<PreferenceStore> memoryStores[] = {openQuiet(""), PreferenceStore::inMemory()};
+  for (auto& store : memoryStores) {
+    EXPECT_FALSE(store->persistent());
+    store->setInt("x", 1);
+    store->commit();
+    EXPECT_EQ(store->getInt("x", 0), 1);
+    EXPECT_EQ(store->commitsWritten(), 0u);
+  }
+}
+
+// A writer killed at random moments, over and over: every reopen finds all keys holding the
+// counter of one committed frame, and the counter never goes back.
+TEST(PreferenceStore, KilledWriterLeavesOneCommittedFrame) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  constexpr int kKeys = 24;
+  std::random_device seedSource;
+  unsigned seed = seedSource();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayMicros(0, 8000);
+  int last = 0;
+  for (int round = 0; round < 20; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      std::ostringstream warnings;
+      auto store = PreferenceStore::open(path, warnings);
+      std::vector<PreferenceStore::Key> keys;
+      for (int k = 0; k < kKeys; ++k) keys.push_back(store->key("KEY_" + std::to_string(k)));
+      int n = store->getInt(keys[0], 0);
+      for (bool told = false;; told = true) {
+        ++n;
+        // A wipe and the sets after it must land in the same transaction.
+        if (n % 7 == 0) store->deleteAll();
+        for (auto key : keys) store->setInt(key, n);
+        store->commit();
+        if (!told && write(ready[1], "x", 1) != 1) _exit(3);
+      }
+    }
+    close(ready[1]);
+    char byte = 0;
+    ssize_t got = read(ready[0], &byte, 1);
+    close(ready[0]);
+    if (got == 1) usleep(static_cast<useconds_t>(delayMicros(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(got, 1) << "the writer died before its first commit, status " << status;
+
+    auto store = openQuiet(path);
+    ASSERT_TRUE(store->persistent());
+    int value = store->getInt("KEY_0", -1);
+    for (int k = 1; k < kKeys; ++k)
+      ASSERT_EQ(store->getInt("KEY_" + std::to_string(k), -1), value) << "round " << round << " key " << k;
+    ASSERT_GE(value, last) << "round " << round;
+    last = value;
+  }
+  EXPECT_GT(last, 20);
+}
+
+struct CorruptCase {
+  const char* name;
+  std::function<void(const std::string&)> make;
+};
+
+// Damages a page of a many-row store somewhere past the header.
+void damagedPages(const std::string& path, bool truncate) {
+  makeDb(path,
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+         "INSERT INTO prefs SELECT 'KEY_' || x, x FROM c;");
+  std::string bytes = readBytes(path);
+  if (truncate) {
+    bytes.resize(bytes.size() / 4);
+  } else {
+    bytes.replace(4096 * 3 + 8, 12, std::string(12, '\xff'));
+  }
+  writeBytes(path, bytes);
+}
+
+TEST(PreferenceStore, CorruptFilesAreMovedAsideAndReported) {
+  const std::vector<CorruptCase> cases = {
+      {"garbage", [](const std::string& p) { writeBytes(p, std::string(5000, '\x5a') + "not a database"); }},
+      {"truncated", [](const std::string& p) { damagedPages(p, true); }},
+      {"damaged page", [](const std::string& p) { damagedPages(p, false); }},
+      {"wrong columns", [](const std::string& p) { makeDb(p, "CREATE TABLE prefs(key TEXT, value TEXT);"); }},
+      {"someone else's database", [](const std::string& p) { makeDb(p, "CREATE TABLE songs(title TEXT);"); }},
+      {"text value",
+       [](const std::string& p) {
+         makeDb(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                "INSERT INTO prefs VALUES('KEY_A', 1), ('KEY_B', 'abc');");
+       }},
+      {"value beyond 32 bits",
+       [](const std::string& p) {
+         makeDb(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                "INSERT INTO prefs VALUES('KEY_A', 3000000000);");
+       }},
+  };
+  for (const CorruptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    c.make(path);
+    const std::string original = readBytes(path);
+
+    std::ostringstream warnings;
+    auto store = PreferenceStore::open(path, warnings);
+    const std::string text = warnings.str();
+    EXPECT_EQ(lines(text), 1) << text;
+    EXPECT_NE(text.find(path + " "), std::string::npos) << text;
+    std::vector<std::string> aside;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename().string().starts_with("prefs.db.corrupt-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u) << text;
+    EXPECT_NE(text.find(aside[0]), std::string::npos) << text;
+    EXPECT_EQ(readBytes(aside[0]), original) << "the moved file is not the original";
+
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(store->has("KEY_A"));
+    store->setInt("KEY_A", 1);
+    store->commit();
+    store.reset();
+    EXPECT_EQ(openQuiet(path)->getInt("KEY_A", 0), 1);
+  }
+}
+
+TEST(PreferenceStore, ASecondCorruptionDoesNotOverwriteTheFirst) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  for (const char* bytes : {"first garbage file, long enough to be read", "second garbage file, also long"}) {
+    writeBytes(path, std::string(bytes) + std::string(4096, '!'));
+    std::ostringstream warnings;
+    PreferenceStore::open(path, warnings);
+    EXPECT_EQ(lines(warnings.str()), 1);
+  }
+  int moved = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    moved += entry.path().filename().string().starts_with("prefs.db.corrupt-");
+  EXPECT_EQ(moved, 2);
+}
+
+// Permissions do not bind root; these cases then cannot be shown here.
+bool locked(const std::string& dir) {
+  chmod(dir.c_str(), 0500);
+  return access(dir.c_str(), W_OK) != 0;
+}
+
+void playManyFrames(PreferenceStore& store) {
+  PreferenceStore::Key counter = store.key("counter");
+  for (int frame = 1; frame <= 50; ++frame) {
+    store.setInt(counter, frame);
+    store.setInt("frame" + std::to_string(frame % 5), frame);
+    store.commit();
+  }
+  EXPECT_EQ(store.getInt(counter, 0), 50);
+  EXPECT_EQ(store.getInt("frame0", 0), 50);
+  EXPECT_FALSE(store.persistent());
+}
+
+TEST(PreferenceStore, UnwritableDirectoryKeepsWorkingInMemory) {
+  for (bool withFile : {false, true}) {
+    SCOPED_TRACE(withFile ? "existing file" : "no file yet");
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    if (withFile) {
+      auto store = openQuiet(path);
+      store->setInt("saved", 1);
+      store->commit();
+    }
+    if (!locked(dir.path())) GTEST_SKIP() << "running as root: a 0500 directory is still writable";
+
+    std::ostringstream warnings;
+    auto store = PreferenceStore::open(path, warnings);
+    if (withFile) {
+      EXPECT_EQ(store->getInt("saved", 0), 1) << "the saved game was not read";
+    }
+    playManyFrames(*store);
+    EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
+    EXPECT_NE(warnings.str().find(path), std::string::npos) << warnings.str();
+  }
+}
+
+TEST(PreferenceStore, ReadOnlyFileIsReadAndKeptInMemory) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  {
+    auto store = openQuiet(path);
+    store->setInt("saved", 1);
+    store->commit();
+  }
+  chmod(path.c_str(), 0400);
+  if (access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: a 0400 file is still writable";
+  std::ostringstream warnings;
+  auto store = PreferenceStore::open(path, warnings);
+  EXPECT_EQ(store->getInt("saved", 0), 1);
+  playManyFrames(*store);
+  EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
+}
+
+// A disk that fills up mid-game, made with a file size limit (which binds root too).
+TEST(PreferenceStore, WritesFailingMidGameWarnOnceAndKeepTheGameGoing) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  std::ostringstream warnings;
+  auto store = PreferenceStore::open(path, warnings);
+  store->setInt("counter", 0);
+  store->commit();
+  {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    PreferenceStore::Key counter = store->key("counter");
+    for (int frame = 1; frame <= 200; ++frame) {
+      store->setInt(counter, frame);
+      // Long keys make each frame's log entry large, so the limit is reached quickly.
+      store->setInt("filler" + std::to_string(frame) + std::string(3000, 'x'), frame);
+      store->commit();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
+  EXPECT_FALSE(store->persistent());
+  EXPECT_EQ(store->getInt("counter", 0), 200);
+  const std::uint64_t written = store->commitsWritten();
+  EXPECT_GT(written, 0u);
+  EXPECT_LT(written, 201u);
+  store.reset();
+
+  // The file holds the last frame that reached it, whole.
+  auto reopened = openQuiet(path);
+  EXPECT_EQ(reopened->getInt("counter", -1), static_cast<int>(written) - 1);
+}
+
+}  // namespace
+}  // namespace tobira
