@@ -197,7 +197,7 @@ class Binder {
   template <class F>
   Binder& addField(const char* name, F T::*member, std::size_t least, bool isPublic) {
     d_.addField({name, kindOf<F>(), least, isPublic,
-                 [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+                 [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }, {}});
     return *this;
   }
   Descriptor& d_;
