@@ -23,6 +23,8 @@ def outputs():
         for path, (fill, label) in scene.pictures.items():
             if path.endswith(".svg"):
                 files[path] = lib.svg_placeholder(fill, label).encode()
+        for path, text in scene.svgs.items():
+            files[path] = text.encode()
         for path, (freq, seconds) in scene.sounds.items():
             files[path] = lib.wav_tone(freq, seconds)
     return files

@@ -21,6 +21,8 @@ class Scene:
         self.by_name = {}
         self.pictures = {}  # path -> (fill colour, label)
         self.sounds = {}    # path -> (frequency Hz, seconds)
+        self.svgs = {}      # path -> SVG text, for pictures a module draws itself
+        self.on_top = []    # root names drawn above every later root, in this order
 
     # Objects -----------------------------------------------------------------------------
     def obj(self, name, parent=None, position=None, size=None, active=True, **props):
@@ -54,9 +56,20 @@ class Scene:
     def has(self, name):
         return name in self.by_name
 
-    def bind(self, name, *handlers):
-        """Appends handlers ("Type.Handler") to the object's button, in order."""
-        self.get(name).setdefault("button", []).extend(handlers)
+    def bind(self, name, *handlers, first=False):
+        """Appends handlers ("Type.Handler") to the object's button, in order; with first=True
+        they go before the handlers bound so far."""
+        button = self.get(name).setdefault("button", [])
+        if first:
+            button[0:0] = handlers
+        else:
+            button.extend(handlers)
+
+    def keep_on_top(self, name):
+        """Draws the root object `name` above every root made after it (the input blocker)."""
+        if self.get(name) not in self.roots:
+            raise SceneError(f"{self.name}: {name} is not a root object")
+        self.on_top.append(name)
 
     def component(self, name, type_):
         """The fields dict of the component `type_` on object `name`, created when absent."""
@@ -81,6 +94,15 @@ class Scene:
             self.pictures[path] = (fill, label)
         return path
 
+    def svg(self, path, text):
+        """Registers a picture drawn by the module itself (full SVG text) and returns its path."""
+        if not path.startswith("pictures/"):
+            path = "pictures/" + path
+        if not path.endswith(".svg"):
+            path += ".svg"
+        self.svgs[path] = text
+        return path
+
     def sound(self, path, freq=660.0, seconds=0.15):
         if not path.startswith("sounds/"):
             path = "sounds/" + path
@@ -90,7 +112,9 @@ class Scene:
         return path
 
     def to_json(self):
-        return {"canvas": self.canvas, "background": self.background, "objects": self.roots}
+        top = [self.by_name[n] for n in self.on_top]
+        roots = [o for o in self.roots if not any(o is t for t in top)] + top
+        return {"canvas": self.canvas, "background": self.background, "objects": roots}
 
 
 def image(picture, color=(1, 1, 1, 1), blocks_taps=False):
