@@ -1,5 +1,6 @@
 // MoveManager: progress and save, views and navigation, lock openers and the timed events.
 #pragma once
+#include <array>
 #include <string>
 
 #include "host/component.h"
@@ -38,13 +39,13 @@ class MoveManager : public Component {
   // Overlays, the button band, music, the input blocker and the objects of finished events.
   SceneObject Pyuki_Go, Pyuki_Go2, LeftRightBack, BGM, BGM2, No_Back;
   SceneObject Kori_Go, KoriHiki_Go, T9OPEN_Go, Haikei1_Go, Haikei2_Go;
-  Array<SceneObject> Kura_Go;
+  Array<SceneObject> Kura_Go{kKuraCount};
   SceneObject Coinpush_Go;
   // The fades' objects and pictures; entry 0 is the resting picture.
   SceneObject Fade_Go, Fade2_Go;
-  Array<Picture> Fade_Sp, Fade2_Sp;
+  Array<Picture> Fade_Sp{kFadePictures}, Fade2_Sp{kFadePictures};
   // Made here with their lengths; the sequences' steps use them.
-  Array<Picture> DoorMove_Sp, Book1_Sp, ClockHari_Sp;
+  Array<Picture> DoorMove_Sp{kDoorMovePictures}, Book1_Sp{kBookPages}, ClockHari_Sp{kClockHands};
 
   Sound Isi_Oto, book_Oto, Ake_Oto, open, push1, unlock, Gi_Oto, Ki_Oto;
 
@@ -154,8 +155,14 @@ class MoveManager : public Component {
   void showFade(SceneObject fade, Array<Picture>& pictures, int entry);
 
   void go(const char* view);
-  // Resolved once at start; the save step writes through them without a lookup.
-  PreferenceStore::Key saveKeys_[28];
+  void saveProgress();
+  // The 28 saved flags with their store keys, resolved once at start so that the save step
+  // writes without a lookup.
+  struct SavedFlag {
+    PreferenceStore::Key key;
+    int MoveManager::*field = nullptr;
+  };
+  std::array<SavedFlag, 28> saved_{};
 
   // Each subsystem binds its own fields, handlers and steps into the one descriptor.
   static void bindNavigation(Binder<MoveManager>& b);

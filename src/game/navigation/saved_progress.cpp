@@ -1,0 +1,76 @@
+// MoveManager's start step, the save step of its frame and the reset All: the saved flags.
+#include <iterator>
+#include <string_view>
+#include <tuple>
+
+#include "game/navigation/move_manager.h"
+
+namespace tobira::game {
+namespace {
+
+struct SavedField {
+  std::string_view key;
+  int MoveManager::*field;
+};
+
+// Load and save order; bigcoin_In is not saved, bigcoinSyojo_In is.
+constexpr SavedField kSaved[] = {
+    {"KEY_T1OPEN", &MoveManager::t1open},   {"KEY_T2OPEN", &MoveManager::t2open},
+    {"KEY_T3OPEN", &MoveManager::t3open},   {"KEY_T4OPEN", &MoveManager::t4open},
+    {"KEY_T5OPEN", &MoveManager::t5open},   {"KEY_T6OPEN", &MoveManager::t6open},
+    {"KEY_T7OPEN", &MoveManager::t7open},   {"KEY_T8OPEN", &MoveManager::t8open},
+    {"KEY_T9OPEN", &MoveManager::t9open},   {"KEY_T10OPEN", &MoveManager::t10open},
+    {"KEY_T11OPEN", &MoveManager::t11open}, {"KEY_T12OPEN", &MoveManager::t12open},
+    {"KEY_T13OPEN", &MoveManager::t13open}, {"KEY_T14OPEN", &MoveManager::t14open},
+    {"KEY_T15OPEN", &MoveManager::t15open}, {"KEY_T16OPEN", &MoveManager::t16open},
+    {"KEY_T17OPEN", &MoveManager::t17open}, {"KEY_T18OPEN", &MoveManager::t18open},
+    {"KEY_T19OPEN", &MoveManager::t19open}, {"KEY_T20OPEN", &MoveManager::t20open},
+    {"KEY_T21OPEN", &MoveManager::t21open}, {"KEY_T22OPEN", &MoveManager::t22open},
+    {"KEY_T23OPEN", &MoveManager::t23open}, {"KEY_T24OPEN", &MoveManager::t24open},
+    {"KEY_T25OPEN", &MoveManager::t25open}, {"KEY_KAKURE", &MoveManager::kakure_In},
+    {"KEY_KORI", &MoveManager::kori_In},    {"KEY_BIGCOINSYOJO", &MoveManager::bigcoinSyojo_In},
+};
+
+// The fields All clears: the lock flags, the carried flags and the coin-machine flags.
+constexpr int MoveManager::*kResetByAll[] = {
+    &MoveManager::t1open,  &MoveManager::t2open,  &MoveManager::t3open,
+    &MoveManager::t4open,  &MoveManager::t5open,  &MoveManager::t6open,
+    &MoveManager::t7open,  &MoveManager::t8open,  &MoveManager::t9open,
+    &MoveManager::t10open, &MoveManager::t11open, &MoveManager::t12open,
+    &MoveManager::t13open, &MoveManager::t14open, &MoveManager::t15open,
+    &MoveManager::t16open, &MoveManager::t17open, &MoveManager::t18open,
+    &MoveManager::t19open, &MoveManager::t20open, &MoveManager::t21open,
+    &MoveManager::t22open, &MoveManager::t23open, &MoveManager::t24open,
+    &MoveManager::t25open, &MoveManager::kakure_In, &MoveManager::kori_In,
+    &MoveManager::bigcoin_In, &MoveManager::bigcoinSyojo_In,
+};
+
+}  // namespace
+
+void MoveManager::start() {
+  PreferenceStore& store = host().store();
+  static_assert(std::size(kSaved) == std::tuple_size_v<decltype(saved_)>);
+  auto slot = saved_.begin();
+  for (const SavedField& f : kSaved) {
+    *slot = {store.key(f.key), f.field};
+    // Only an exact 1 counts as set; anything else leaves the flag as it was.
+    if (store.getInt(slot->key, 0) == 1) this->*f.field = 1;
+    ++slot;
+  }
+  audioSource = SoundPlayer(object());
+  conect2 = host().find("ItemManager");
+  conect3 = host().find("ButtonPassManager");
+  wallNo = "MAE";
+  Display();
+}
+
+void MoveManager::saveProgress() {
+  PreferenceStore& store = host().store();
+  for (const SavedFlag& f : saved_) store.setInt(f.key, this->*f.field);
+}
+
+void MoveManager::All() {
+  for (int MoveManager::*f : kResetByAll) this->*f = 0;
+}
+
+}  // namespace tobira::game
