@@ -45,8 +45,8 @@ T* arrayAt(void* storage, const FieldRef& ref) {
   auto& array = *static_cast<Array<T>*>(storage);
   long long i = *ref.index;
   if (i < 0 || static_cast<std::size_t>(i) >= array.size())
-    throw ScriptError("bad index: " + ref.written + " but " + ref.component.written + "." + ref.field->name +
-                      " has " + std::to_string(array.size()) + " elements");
+    throw ScriptError("bad index in " + ref.written + ": " + ref.field->label + " has " +
+                      std::to_string(array.size()) + " elements");
   return &array.items()[static_cast<std::size_t>(i)];
 }
 

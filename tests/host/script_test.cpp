@@ -1,0 +1,236 @@
+// The tobira command run as a process: script results and exit statuses, bad lines, bad flags,
+// save files left alone by bad scripts, and validate.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixture = std::string(TOBIRA_SOURCE_DIR) + "/tests/fixtures/content";
+
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/tobira-script-test-XXXXXX";
+    path_ = mkdtemp(name);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the tobira binary with `args` (already quoted where needed) in `dir`.
+Result tobira(const TempDir& dir, const std::string& args) {
+  std::string out = dir.file("stdout"), err = dir.file("stderr");
+  std::string cmd = std::string("'") + TOBIRA_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
+  int raw = std::system(cmd.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = readAll(out);
+  r.err = readAll(err);
+  return r;
+}
+
+std::string writeScript(const TempDir& dir, const std::string& name, const std::string& text) {
+  std::string path = dir.file(name);
+  std::ofstream(path) << text;
+  return path;
+}
+
+Result script(const TempDir& dir, const std::string& path, const std::string& extra = "") {
+  return tobira(dir, "script --content '" + kFixture + "' " + extra + " '" + path + "'");
+}
+
+TEST(ScriptCommand, FailedExpectationNamesFileAndLineAndExitsOne) {
+  TempDir dir;
+  std::string path = writeScript(dir, "fail.tscript",
+                                 "launch Fixture\n"
+                                 "expect Counter.count 5\n"
+                                 "# a comment, then a check that does not hold\n"
+                                 "expect Counter.label \"other\"\n"
+                                 "expect hidden BumpButton\n");
+  Result r = script(dir, path);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(path + ":4: expected Counter.label \"other\", got \"fixture\"\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(path + ":5: expected hidden BumpButton, got shown\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 passed, 2 failed\n"), std::string::npos) << r.out;
+}
+
+TEST(ScriptCommand, PassingScriptExitsZero) {
+  TempDir dir;
+  Result r = script(dir, writeScript(dir, "ok.tscript", "launch Fixture\nexpect Counter.count 5\n"));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "1 passed, 0 failed\n");
+}
+
+// Each bad line is on line 3 and stops the script with exit status 2.
+TEST(ScriptCommand, BadLinesAreErrorsNamingFileAndLine) {
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"frobnicate 3", "unknown command frobnicate"},
+      {"expect Nothing.count 1", "unknown component type Nothing"},
+      {"expect Counter.cuont 1", "Counter has no field cuont"},
+      {"expect Counter.marks[2] MarkA", "bad index"},
+      {"expect Counter.marks[-1] MarkA", "bad index"},
+      {"expect Counter.marks MarkA", "is an array"},
+      {"expect Counter.count[0] 1", "is not an array"},
+      {"expect pending TOCK 1", "unknown step TOCK"},
+      {"expect pending Counter.TOCK 1", "Counter has no step TOCK"},
+      {"call Counter.Bomp", "Counter has no handler Bomp"},
+      {"set Counter.label \"no end", "missing closing quote"},
+      {"frames ten", "expected a frame count"},
+      {"frames -1", "at least 0"},
+      {"expect Counter.count 1.5", "expected an integer"},
+      {"expect Counter.stepDelay fast", "expected a number"},
+      {"expect Counter.enabled yes", "expected 0, 1, true or false"},
+      {"expect opacity MarkA", "usage: expect opacity"},
+      {"expect ad \"show everything\" 1", "unknown advert call"},
+      {"expect picture MarkA pictures/nothing.svg", "missing asset pictures/nothing.svg"},
+      {"expect played sounds/../x.wav 1", "leaves the content folder"},
+      {"launch Nowhere", "no scene Nowhere"},
+      {"launch ../Fixture", "bad scene name"},
+      {"tap Nobody", "no object named Nobody"},
+      {"tap MarkB", "cannot tap MarkB: it is hidden"},
+      {"expect Counter.count 1 2", "usage: expect FIELD VALUE"},
+      {"fps 0", "frames per second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempDir dir;
+    std::string path = writeScript(dir, "bad.tscript", std::string("launch Fixture\n\n") + c.line + "\n");
+    Result r = script(dir, path);
+    EXPECT_EQ(r.status, 2);
+    std::string prefix = path + ":3: error: ";
+    EXPECT_NE(r.out.find(prefix), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+}
+
+TEST(ScriptCommand, BadContentAtLaunchIsAnError) {
+  TempDir dir;
+  std::string path = writeScript(dir, "broken.tscript", "launch Broken\n");
+  Result r = tobira(dir, "script --content '" + std::string(TOBIRA_SOURCE_DIR) +
+                             "/tests/fixtures/broken/unknown_field' '" + path + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find(path + ":1: error: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("cuont"), std::string::npos) << r.out;
+}
+
+TEST(ScriptCommand, ReferencesBeforeALaunchAreErrors) {
+  TempDir dir;
+  Result r = script(dir, writeScript(dir, "early.tscript", "expect Counter.count 5\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find(":1: error: no scene is running"), std::string::npos) << r.out;
+}
+
+TEST(ScriptCommand, SaveFileCarriesTheStoreBetweenScripts) {
+  TempDir dir;
+  std::string save = dir.file("save.db");
+  std::string write = writeScript(dir, "write.tscript", "launch Fixture\nstore set best 7\n");
+  std::string read =
+      writeScript(dir, "read.tscript", "expect store best 7\nlaunch Fixture\nexpect store best 7\n");
+  EXPECT_EQ(script(dir, write, "--save '" + save + "'").status, 0);
+  Result r = script(dir, read, "--save '" + save + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  // Without --save every script starts from an empty store of its own.
+  r = script(dir, read);
+  EXPECT_EQ(r.status, 1) << r.out;
+  // Several scripts in one run: the worst status wins.
+  r = tobira(dir, "script --content '" + kFixture + "' '" + write + "' '" + read + "'");
+  EXPECT_EQ(r.status, 1) << r.out;
+}
+
+TEST(ScriptCommand, BadScriptWritesNothingToItsSaveFile) {
+  TempDir dir;
+  std::string save = dir.file("save.db");
+  ASSERT_EQ(
+      script(dir, writeScript(dir, "seed.tscript", "store set level 1\n"), "--save '" + save + "'").status,
+      0);
+  std::string before = readAll(save);
+  ASSERT_FALSE(before.empty());
+
+  // A bad line found when the script is read: nothing runs.
+  std::string early = writeScript(dir, "early.tscript", "store set level 2\nlaunch Fixture\nbogus\n");
+  EXPECT_EQ(script(dir, early, "--save '" + save + "'").status, 2);
+  EXPECT_EQ(readAll(save), before);
+
+  // A bad reference found while running, after the store was changed and committed.
+  std::string late = writeScript(
+      dir, "late.tscript", "store set level 2\nlaunch Fixture\nstore set other 3\nframes 2\ntap Nobody\n");
+  EXPECT_EQ(script(dir, late, "--save '" + save + "'").status, 2);
+  EXPECT_EQ(readAll(save), before);
+  std::string check = writeScript(dir, "check.tscript", "expect store level 1\nexpect store other absent\n");
+  EXPECT_EQ(script(dir, check, "--save '" + save + "'").status, 0);
+
+  // A save file that did not exist is not left behind.
+  std::string fresh = dir.file("fresh.db");
+  EXPECT_EQ(script(dir, late, "--save '" + fresh + "'").status, 2);
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
+TEST(ScriptCommand, BadCommandLinesAreUsageErrors) {
+  TempDir dir;
+  std::string ok = writeScript(dir, "ok.tscript", "launch Fixture\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"script --frobnicate '" + ok + "'", "--frobnicate"},
+      {"script", "needs at least one script"},
+      {"script --save", "--save needs a value"},
+      {"frobnicate", "unknown command frobnicate"},
+      {"--frobnicate", "unknown option --frobnicate"},
+      {"validate a b", "one CONTENT_DIR"},
+      {"screenshot --out x.png", "--script FILE"},
+      {"", "usage: tobira"},
+  };
+  for (const auto& [args, says] : cases) {
+    SCOPED_TRACE(args);
+    Result r = tobira(dir, args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: tobira"), std::string::npos) << r.err;
+  }
+  Result help = tobira(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("tobira script"), std::string::npos);
+
+  Result missing = tobira(dir, "script --content '" + kFixture + "' '" + dir.file("absent.tscript") + "'");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.out.find("absent.tscript: error: cannot open"), std::string::npos) << missing.out;
+}
+
+TEST(ValidateCommand, ReportsProblemsAndExitsTwo) {
+  TempDir dir;
+  Result good = tobira(dir, "validate '" + kFixture + "'");
+  EXPECT_EQ(good.status, 0) << good.out;
+  EXPECT_EQ(good.out, "");
+  Result bad = tobira(dir, "validate '" + std::string(TOBIRA_SOURCE_DIR) + "/tests/fixtures/broken/several'");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.out.find("Broken.json"), std::string::npos) << bad.out;
+}
+
+}  // namespace
