@@ -179,8 +179,23 @@ bool hasSuffix(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+// Asset checks touch the disk; a scene names the same few assets many times.
+class AssetChecks {
+ public:
+  explicit AssetChecks(const AssetLibrary& assets) : assets_(assets) {}
+  const std::string& check(const std::string& path) {
+    auto it = known_.find(path);
+    if (it == known_.end()) it = known_.emplace(path, assets_.check(path)).first;
+    return it->second;
+  }
+
+ private:
+  const AssetLibrary& assets_;
+  std::unordered_map<std::string, std::string> known_;
+};
+
 // An asset path, or null for none (stored as the empty text).
-bool readAsset(const Json& v, bool picture, const AssetLibrary& assets, std::string& out, const Where& w) {
+bool readAsset(const Json& v, bool picture, AssetChecks& assets, std::string& out, const Where& w) {
   if (v.is_null()) {
     out.clear();
     return true;
@@ -196,7 +211,7 @@ bool readAsset(const Json& v, bool picture, const AssetLibrary& assets, std::str
     w.error(std::string("expected ") + what + ", got " + describe(v));
     return false;
   }
-  std::string problem = assets.check(path);
+  const std::string& problem = assets.check(path);
   if (!problem.empty()) {
     w.error(problem);
     return false;
@@ -301,6 +316,11 @@ class Checker {
     }
     collectNames();
     for (std::size_t i = 0; i < plan_.objects.size(); ++i) checkObject(static_cast<int>(i));
+    for (std::size_t i = 0; i < plan_.objects.size(); ++i) {
+      const auto& comps = plan_.objects[i].components;
+      for (std::size_t c = 0; c < comps.size(); ++c)
+        placed_[comps[c].descriptor].push_back({static_cast<int>(i), static_cast<int>(c)});
+    }
     for (std::size_t i = 0; i < plan_.objects.size(); ++i) checkButton(static_cast<int>(i));
     return std::move(plan_);
   }
@@ -613,15 +633,12 @@ class Checker {
       }
       only = it->second;
     }
-    for (std::size_t i = 0; i < plan_.objects.size(); ++i) {
-      if (only >= 0 && static_cast<int>(i) != only) continue;
-      const auto& comps = plan_.objects[i].components;
-      for (std::size_t c = 0; c < comps.size(); ++c)
-        if (comps[c].descriptor == d) {
-          found.push_back({static_cast<int>(i), static_cast<int>(c)});
-          objects.insert(static_cast<int>(i));
+    if (auto it = placed_.find(d); it != placed_.end())
+      for (const auto& [object, component] : it->second)
+        if (only < 0 || object == only) {
+          found.push_back({object, component});
+          objects.insert(object);
         }
-    }
     if (found.empty()) {
       w.error(inQuotes(label) + ": " +
               (only >= 0 ? "object " + std::string(objectName) + " has no " + type + " component"
@@ -653,9 +670,11 @@ class Checker {
   }
 
   const Json& root_;
-  const AssetLibrary& assets_;
+  AssetChecks assets_;
   Problems& problems_;
   ScenePlan plan_;
+  // Where each component type sits: (object, index among its components), in scene order.
+  std::unordered_map<const Descriptor*, std::vector<std::pair<int, int>>> placed_;
 };
 
 // A JSON object naming one key twice would silently lose the first value: refuse it. The parser
