@@ -1,0 +1,120 @@
+// SDL_mixer channels: the first few loop music, the rest play one-shots.
+#include "frontend/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace tobira::frontend {
+namespace {
+constexpr int kEffectsGroup = 1;
+}
+
+MixerAudio::MixerAudio(AssetLibrary& assets, std::ostream& warnings) : assets_(assets), warnings_(warnings) {
+  chunks_.reserve(128);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    warnings_ << "warning: no audio (" << SDL_GetError() << "); the game plays silently\n";
+    return;
+  }
+  initedSdlAudio_ = true;
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    warnings_ << "warning: no audio device (" << Mix_GetError() << "); the game plays silently\n";
+    return;
+  }
+  open_ = true;
+  Mix_AllocateChannels(kMusicChannels + kEffectChannels);
+  // Reserved channels are never picked for one-shots, so a burst of plays cannot cut the music.
+  Mix_ReserveChannels(kMusicChannels);
+  Mix_GroupChannels(kMusicChannels, kMusicChannels + kEffectChannels - 1, kEffectsGroup);
+}
+
+MixerAudio::~MixerAudio() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [id, c] : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+  }
+  if (initedSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::chunk(Sound clip) {
+  auto it = chunks_.find(clip.id());
+  if (it != chunks_.end()) return it->second;
+  if (failed_.count(clip.id())) return nullptr;
+  Mix_Chunk* c = Mix_LoadWAV(assets_.fullPath(clip.path()).c_str());
+  if (!c) {
+    warnings_ << "warning: sound " << clip.path() << " cannot be loaded: " << Mix_GetError() << "\n";
+    failed_.insert(clip.id());
+    return nullptr;
+  }
+  chunks_.emplace(clip.id(), c);
+  return c;
+}
+
+void MixerAudio::playOneShot(Sound clip) {
+  if (!open_ || clip.none()) return;
+  Mix_Chunk* c = chunk(clip);
+  if (!c) return;
+  int ch = Mix_GroupAvailable(kEffectsGroup);
+  if (ch < 0) {
+    ch = Mix_GroupOldest(kEffectsGroup);
+    if (ch >= 0) Mix_HaltChannel(ch);
+  }
+  if (ch >= 0) Mix_PlayChannel(ch, c, 0);
+}
+
+void MixerAudio::collect(const Host& host, std::uint32_t index) {
+  const ObjectData* d = host.data(host.handle(index));
+  if (!d || !d->active) return;
+  if (d->music) {
+    if (wantedCount_ < kMusicChannels) {
+      wanted_[static_cast<std::size_t>(wantedCount_)] = Track{index, d->generation, d->music.id()};
+      wantedClips_[static_cast<std::size_t>(wantedCount_)] = d->music;
+      ++wantedCount_;
+    } else if (!warnedMusicChannels_) {
+      warnedMusicChannels_ = true;
+      warnings_ << "warning: more than " << kMusicChannels << " music objects shown at once; "
+                << d->name << " stays silent\n";
+    }
+  }
+  for (std::uint32_t child : d->children) collect(host, child);
+}
+
+void MixerAudio::updateMusic(const Host& host) {
+  if (!open_) return;
+  wantedCount_ = 0;
+  for (std::uint32_t root : host.roots()) collect(host, root);
+  auto same = [](const Track& a, const Track& b) {
+    return a.object == b.object && a.generation == b.generation && a.clip == b.clip;
+  };
+  // Stop what is no longer wanted (hidden, destroyed, or its clip changed).
+  for (std::size_t ch = 0; ch < playing_.size(); ++ch) {
+    if (playing_[ch].object == kNoObject) continue;
+    bool keep = false;
+    for (int w = 0; w < wantedCount_; ++w) keep = keep || same(playing_[ch], wanted_[static_cast<std::size_t>(w)]);
+    if (!keep) {
+      Mix_HaltChannel(static_cast<int>(ch));
+      playing_[ch] = Track{};
+    }
+  }
+  // Start what is newly wanted on a free music channel.
+  for (int w = 0; w < wantedCount_; ++w) {
+    const Track& t = wanted_[static_cast<std::size_t>(w)];
+    bool already = false;
+    for (const Track& p : playing_) already = already || same(p, t);
+    if (already) continue;
+    for (std::size_t ch = 0; ch < playing_.size(); ++ch) {
+      if (playing_[ch].object != kNoObject) continue;
+      Mix_Chunk* c = chunk(wantedClips_[static_cast<std::size_t>(w)]);
+      if (c && Mix_PlayChannel(static_cast<int>(ch), c, -1) >= 0) playing_[ch] = t;
+      break;
+    }
+  }
+}
+
+void MixerAudio::pause(bool paused) {
+  if (!open_) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+}  // namespace tobira::frontend

@@ -1,0 +1,304 @@
+// `tobira play`: the window, the frame loop, pausing in the background and a clean quit.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "frontend/ad_layer.h"
+#include "frontend/frontend.h"
+#include "frontend/input.h"
+#include "frontend/mixer_audio.h"
+#include "frontend/scene_drawer.h"
+#include "frontend/system_browser.h"
+#include "host/error.h"
+#include "host/host.h"
+
+namespace tobira::frontend {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Taken while the program's statics are made, as close to launch as this code can see.
+const Clock::time_point kLaunched = Clock::now();
+
+// A stall (a debugger, a dragged window) must not become one giant step of game time.
+constexpr Micros kLongestFrame = 100'000;
+constexpr double kFallbackFrameSeconds = 1.0 / 60;
+
+bool noDisplay(std::string* why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Probing every driver without a display only prints the drivers' own complaints.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return true;
+  }
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *why = SDL_GetError();
+    return true;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) {
+    *why = std::string("the video driver is ") + (driver ? driver : "none");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+  }
+  if (SDL_GetNumVideoDisplays() < 1) {
+    *why = "no display is attached";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+  }
+  return false;
+}
+
+// The largest portrait window that fits the screen with a margin.
+void initialWindowSize(Vec2 canvas, int* w, int* h) {
+  SDL_Rect usable{0, 0, 1280, 720};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  float height = std::min(canvas.y, static_cast<float>(usable.h) * 0.9f);
+  float width = height * canvas.x / canvas.y;
+  if (width > static_cast<float>(usable.w) * 0.9f) {
+    width = static_cast<float>(usable.w) * 0.9f;
+    height = width * canvas.y / canvas.x;
+  }
+  *w = std::max(180, static_cast<int>(width));
+  *h = std::max(320, static_cast<int>(height));
+}
+
+std::string defaultSavePath() {
+  char* dir = SDL_GetPrefPath("tobira", "tobira");
+  if (!dir) return {};
+  std::string path = std::string(dir) + "save.db";
+  SDL_free(dir);
+  return path;
+}
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool vsync = false;
+  ~Window() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+bool openWindow(Vec2 canvas, Window* out) {
+  int w, h;
+  initialWindowSize(canvas, &w, &h);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // A phone game on a laptop's touch screen: touches stay touches, mouse stays mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  out->window = SDL_CreateWindow("Tobira", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!out->window) return false;
+  SDL_SetWindowMinimumSize(out->window, 180, 320);
+  out->renderer = SDL_CreateRenderer(out->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!out->renderer) out->renderer = SDL_CreateRenderer(out->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!out->renderer) return false;
+  SDL_RendererInfo info;
+  out->vsync = SDL_GetRendererInfo(out->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  return true;
+}
+
+class Game {
+ public:
+  Game(const PlayOptions& options, Window& window, std::string savePath)
+      : window_(window), warnings_(std::cerr) {
+    HostOptions ho;
+    ho.contentDir = options.contentDir.empty() ? "content" : options.contentDir;
+    ho.savePath = std::move(savePath);
+    ho.warnings = &warnings_;
+    ho.browser = std::make_unique<SystemBrowser>(warnings_);
+    ho.ads = std::make_unique<HouseAds>();
+    host_ = std::make_unique<Host>(std::move(ho));
+    ads_ = static_cast<HouseAds*>(&host_->ads());
+    audio_ = std::make_unique<MixerAudio>(host_->assets(), warnings_);
+    host_->setAudioOut(audio_.get());
+    drawer_ = std::make_unique<SceneDrawer>(window.renderer, *host_);
+    host_->loadSceneNow(options.scene);
+  }
+  ~Game() {
+    drawer_.reset();
+    if (host_) host_->setAudioOut(nullptr);
+    audio_.reset();
+    host_.reset();  // commits what the last frame left pending
+  }
+
+  int run();
+  // After a failure inside a frame the store keeps the last whole frame: nothing is committed.
+  void abandon() {
+    if (host_) host_->setAudioOut(nullptr);
+    (void)host_.release();
+  }
+
+ private:
+  void handle(const SDL_Event& e);
+  void setPaused(bool paused);
+  void frame();
+  Viewport viewport() const;
+
+  Window& window_;
+  std::ostream& warnings_;
+  std::unique_ptr<Host> host_;
+  HouseAds* ads_ = nullptr;
+  std::unique_ptr<MixerAudio> audio_;
+  std::unique_ptr<SceneDrawer> drawer_;
+  TapTracker taps_;
+  bool quit_ = false, paused_ = false, minimized_ = false, background_ = false;
+  bool firstFrameLogged_ = false;
+  Clock::time_point last_;
+};
+
+Viewport Game::viewport() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(window_.renderer, &w, &h);
+  return Viewport(host_->canvasSize(), w, h);
+}
+
+void Game::setPaused(bool paused) {
+  paused = paused || minimized_ || background_;
+  if (paused == paused_) return;
+  paused_ = paused;
+  audio_->pause(paused);
+  // Time in the background is not game time.
+  last_ = Clock::now();
+}
+
+void Game::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:  // also the window's close button, SIGINT and SIGTERM
+    case SDL_APP_TERMINATING:
+      quit_ = true;
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      background_ = true;
+      setPaused(true);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      background_ = false;
+      setPaused(false);
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        minimized_ = true;
+        setPaused(true);
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        minimized_ = false;
+        setPaused(false);
+      }
+      return;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) return;
+      switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+          if (!paused_) pressBack(*host_, ads_);
+          return;
+        case SDLK_F11: {
+          bool full = SDL_GetWindowFlags(window_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          return;
+        }
+        default:
+          return;
+      }
+    default:
+      if (paused_) return;
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window_.window, &ww, &wh);
+      taps_.handle(e, viewport(), ww, wh, *host_, ads_);
+      return;
+  }
+}
+
+void Game::frame() {
+  Clock::time_point now = Clock::now();
+  auto dt = std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count();
+  last_ = now;
+  host_->frame(std::clamp<Micros>(dt, 0, kLongestFrame));
+  audio_->updateMusic(*host_);
+  drawer_->draw(viewport());
+  SDL_RenderPresent(window_.renderer);
+  if (!firstFrameLogged_) {
+    firstFrameLogged_ = true;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kLaunched).count();
+    warnings_ << "first frame after " << ms << " ms\n";
+  }
+}
+
+int Game::run() {
+  last_ = Clock::now();
+  while (!quit_) {
+    Clock::time_point start = Clock::now();
+    SDL_Event e;
+    if (paused_) {
+      // Nothing runs in the background; wait for the app to come back.
+      if (SDL_WaitEventTimeout(&e, 250)) handle(e);
+    }
+    while (!quit_ && SDL_PollEvent(&e)) handle(e);
+    if (quit_) break;
+    if (paused_) continue;
+    frame();
+    if (!window_.vsync) {
+      // Without vsync, keep to about 60 frames a second rather than spin a core.
+      double spent = std::chrono::duration<double>(Clock::now() - start).count();
+      if (spent < kFallbackFrameSeconds)
+        SDL_Delay(static_cast<Uint32>((kFallbackFrameSeconds - spent) * 1000));
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int play(const PlayOptions& options) {
+  std::string why;
+  if (noDisplay(&why)) {
+    std::cerr << "tobira play: no display (" << why
+              << "); run scene scripts with `tobira script FILE` or draw a frame with "
+                 "`tobira screenshot --script FILE --out PNG`\n";
+    return 2;
+  }
+  std::string savePath = options.savePath.empty() ? defaultSavePath() : options.savePath;
+  if (savePath.empty()) {
+    std::cerr << "tobira play: no folder for the save (" << SDL_GetError() << "); give one with --save PATH\n";
+    SDL_Quit();
+    return 1;
+  }
+  int status = 1;
+  {
+    Window window;
+    if (!openWindow(Vec2{720, 1280}, &window)) {
+      std::cerr << "tobira play: cannot open a window: " << SDL_GetError() << "\n";
+    } else {
+      std::unique_ptr<Game> game;
+      try {
+        game = std::make_unique<Game>(options, window, savePath);
+      } catch (const std::exception& e) {
+        std::cerr << "tobira play: " << e.what() << "\n";
+      }
+      if (game) {
+        try {
+          status = game->run();
+        } catch (const std::exception& e) {
+          std::cerr << "tobira play: error: " << e.what() << "\n";
+          game->abandon();
+          status = 1;
+        }
+      }
+      game.reset();
+    }
+  }
+  IMG_Quit();
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace tobira::frontend
