@@ -336,7 +336,9 @@ class Checker {
       o.parent = parent;
       o.where = at;
       const Json* name = node.is_object() && node.contains("name") ? &node["name"] : nullptr;
-      if (name && name->is_string() && !name->get<std::string>().empty()) {
+      // "/" separates Object/Type in bindings and scripts, so a name holding one is unreachable.
+      if (name && name->is_string() && !name->get<std::string>().empty() &&
+          name->get<std::string>().find('/') == std::string::npos) {
         o.name = name->get<std::string>();
         o.label = o.name;
       } else {
@@ -386,7 +388,7 @@ class Checker {
                       w, "");
     if (o.name.empty()) {
       if (node.contains("name"))
-        w.at("name").error("expected a non-empty text, got " + describe(node["name"]));
+        w.at("name").error("expected a non-empty text without \"/\", got " + describe(node["name"]));
       else
         w.error("the object has no name");
     }
@@ -604,7 +606,7 @@ class Checker {
   bool resolveBinding(const std::string& label, BindingPlan& b, const Where& w) {
     std::string_view text = label;
     std::string_view objectName;
-    if (auto slash = text.rfind('/'); slash != std::string_view::npos) {
+    if (auto slash = text.find('/'); slash != std::string_view::npos) {
       objectName = text.substr(0, slash);
       text = text.substr(slash + 1);
     }

@@ -52,6 +52,7 @@ const BrokenCase kBroken[] = {
      1,
      {"object Press: field button[0]: \"Counter.Bump\": no Counter component in this scene"}},
     {"duplicate_key", 1, {"key \"fields\" given twice"}},
+    {"slash_name", 1, {"field name: expected a non-empty text without \"/\", got the text \"Room/Lamp\""}},
     {"several",
      4,
      {"object Press: field button[0]", "object Controller: field Counter.stepDelay: expected a number",
@@ -82,6 +83,22 @@ TEST(SceneLoader, BrokenFilesReportWhereAndBuildNothing) {
     for (const auto& l : lines) joined += (joined.empty() ? "" : "\n") + l;
     EXPECT_EQ(joined, message);
   }
+}
+
+TEST(SceneLoader, FailingCreateTakesTheHalfBuiltSceneDown) {
+  const std::string dir = fixturePath("broken/create_fails");
+  auto host = makeHost(dir);
+  const Vec2 canvas = host->canvasSize();
+  EXPECT_THROW(loadSceneFile(*host, "Broken"), FatalError);
+  EXPECT_TRUE(host->roots().empty());
+  EXPECT_TRUE(host->components().empty());
+  EXPECT_FALSE(host->findAny("Controller"));
+  EXPECT_EQ(host->canvasSize(), canvas);
+
+  std::vector<std::string> lines = validateContent(dir);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("scenes/Broken.json: "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("Counter.chainLength is negative"), std::string::npos) << lines[0];
 }
 
 TEST(SceneLoader, SceneNamesArePlainNamesNeverPaths) {
