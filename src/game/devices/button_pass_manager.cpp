@@ -1,6 +1,8 @@
 // ButtonPassManager's shared fields, its start step and its one descriptor.
 #include "game/devices/button_pass_manager.h"
 
+#include "game/navigation/move_manager.h"
+
 namespace tobira::game {
 
 TOBIRA_REGISTER_COMPONENT(ButtonPassManager)
@@ -13,11 +15,11 @@ void ButtonPassManager::bind(Binder<ButtonPassManager>& b) {
   TOBIRA_FIELD(b, ButtonPassManager, push2);
   TOBIRA_FIELD(b, ButtonPassManager, hineru);
   TOBIRA_PRIVATE_FIELD(b, ButtonPassManager, conect);
-  TOBIRA_FIELD(b, ButtonPassManager, Iroiro2_Go, 2);
-  TOBIRA_FIELD(b, ButtonPassManager, Iroiro2_1_Sp, 6);
-  TOBIRA_FIELD(b, ButtonPassManager, Iroiro2_2_Sp, 6);
-  TOBIRA_HANDLER(b, ButtonPassManager, Iroiro2_Miss);
-  TOBIRA_STEP(b, ButtonPassManager, Iroiro2_Miss);
+  bindDials(b);
+  bindSequences(b);
+  bindStepPads(b);
+  bindTiles(b);
+  bindLights(b);
 }
 
 void ButtonPassManager::start() {
@@ -25,9 +27,9 @@ void ButtonPassManager::start() {
   conect = host().find("MoveManager");
 }
 
-void ButtonPassManager::Iroiro2_Miss() {
-  Iroiro2_Go[0].setPicture(Iroiro2_1_Sp[0]);
-  Iroiro2_Go[1].setPicture(Iroiro2_2_Sp[0]);
+bool ButtonPassManager::stopped(int MoveManager::*flag) const {
+  const MoveManager* mm = conect.component<MoveManager>();
+  return mm && mm->*flag != 0;
 }
 
 }  // namespace tobira::game

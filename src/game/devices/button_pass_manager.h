@@ -6,6 +6,8 @@
 
 namespace tobira::game {
 
+class MoveManager;
+
 class ButtonPassManager : public Component {
   TOBIRA_COMPONENT(ButtonPassManager)
 
@@ -20,18 +22,192 @@ class ButtonPassManager : public Component {
 
   void start() override;
 
-  // ---- Tile sets
+  // ---- Dial sets: a dial's face is the picture it shows, compared with its set's face array.
+  Array<SceneObject> Change1_Go{5}, Change2_Go{4}, Change3_Go{5}, Change4_Go{4}, Change5_Go{4};
+  Array<Picture> Change1_Sp{8}, Change2_Sp{6}, Change3_Sp{6}, Change4_Sp{6}, Change5_Sp{6};
+
+  void APush_Change1_1();
+  void APush_Change1_2();
+  void APush_Change1_3();
+  void APush_Change1_4();
+  void APush_Change1_5();
+  void APush_Change2_1();
+  void APush_Change2_2();
+  void APush_Change2_3();
+  void APush_Change2_4();
+  void APush_Change3_1();
+  void APush_Change3_2();
+  void APush_Change3_3();
+  void APush_Change3_4();
+  void APush_Change3_5();
+  void APush_Change4_1();
+  void APush_Change4_2();
+  void APush_Change4_3();
+  void Push_Change5_1();
+  void Push_Change5_2();
+  void Push_Change5_3();
+  void Push_Change5_4();
+
+  // ---- Gear and push-button sequences: busy while the picture is not entry 0 of its array.
+  SceneObject Gia_Go;
+  Array<Picture> Gia_Sp{kGearPictures};
+  SceneObject Button1_Go, Button2_Go, Button3_Go;
+  Array<Picture> Button1_Sp{5}, Button2_Sp{5}, Button3_Sp{5};
+
+  static constexpr int kGearPictures = 12;
+
+  void APushGia_1();
+  void APushGia_2();
+  void Button1_1();
+  void ButtonPass1_2();
+  void ButtonPass1_3();
+  void ButtonPass2_1();
+  void ButtonPass2_2();
+  void ButtonPass3_1();
+  void ButtonPass3_2();
+  void ButtonPass3_3();
+  void ButtonPass3_4();
+
+  // ---- Step pads
+  Array<SceneObject> Tika1_Go{6}, Tika2_Go{6}, Tika3_Go{6}, Tika4_Go{6};
+
+  void APush_Tika1_1();
+  void APush_Tika1_2();
+  void APush_Tika1_3();
+  void APush_Tika1_4();
+  void Push_Tika2_1();
+  void Push_Tika2_2();
+  void Push_Tika2_3();
+  void Push_Tika2_4();
+  void Push_Tika2_5();
+  void Push_Tika2_6();
+  void Push_Tika3_1();
+  void Push_Tika3_2();
+  void Push_Tika3_3();
+  void Push_Tika3_4();
+  void Push_Tika3_5();
+  void Push_Tika3_6();
+  void Push_Tika4_1();
+  void Push_Tika4_2();
+  void Push_Tika4_3();
+  void Push_Tika4_4();
+  void Push_Tika4_5();
+  void Push_Tika4_6();
+
+  // ---- Tile sets: every tile turns through a face array of its own.
   static constexpr int kTiles = 4;
   static constexpr int kTileFaces = 6;
-  Array<SceneObject> Iroiro2_Go{kTiles};
+  Array<SceneObject> Iroiro1_Go{kTiles}, Iroiro2_Go{kTiles}, Iroiro3_Go{kTiles};
+  Array<Picture> Iroiro1_1_Sp{kTileFaces}, Iroiro1_2_Sp{kTileFaces}, Iroiro1_3_Sp{kTileFaces},
+      Iroiro1_4_Sp{kTileFaces};
   Array<Picture> Iroiro2_1_Sp{kTileFaces}, Iroiro2_2_Sp{kTileFaces};
+  Array<Picture> Iroiro3_1_Sp{kTileFaces}, Iroiro3_2_Sp{kTileFaces}, Iroiro3_3_Sp{kTileFaces},
+      Iroiro3_4_Sp{kTileFaces};
 
+  void APush_Iroiro1_1();
+  void APush_Iroiro1_2();
+  void APush_Iroiro1_3();
+  void APush_Iroiro1_4();
+  void APush_Iroiro2_1();
+  void APush_Iroiro2_2();
+  void Push_Iroiro3_1();
+  void Push_Iroiro3_2();
+  void Push_Iroiro3_3();
+  void Push_Iroiro3_4();
   // Puts set 2 back on its first faces; the back button calls it when leaving its close-up.
   void Iroiro2_Miss();
 
+  // ---- Light panels: the integer arrays are the state, the objects only show it.
+  Array<int> Tentou1_In{7}, Tentou2_In{6}, Tentou3_In{6}, Tentou4_In{6};
+  Array<SceneObject> Tentou1_Go{7}, Tentou2_Go{6}, Tentou3_Go{6}, Tentou4_Go{6};
+
+  void APush_Tentou1_1();
+  void APush_Tentou1_2();
+  void APush_Tentou1_3();
+  void APush_Tentou1_4();
+  void APush_Tentou1_5();
+  void APush_Tentou1_6();
+  void APush_Tentou1_7();
+  void Push_Tentou2_1();
+  void Push_Tentou2_2();
+  void Push_Tentou2_3();
+  void Push_Tentou2_4();
+  void Push_Tentou2_5();
+  void Push_Tentou2_6();
+  void Push_Tentou3_1();
+  void Push_Tentou3_2();
+  void Push_Tentou3_3();
+  void Push_Tentou3_4();
+  void Push_Tentou3_5();
+  void Push_Tentou3_6();
+  void Push_Tentou4_1();
+  void Push_Tentou4_2();
+  void Push_Tentou4_3();
+  void Push_Tentou4_4();
+  void Push_Tentou4_5();
+  void Push_Tentou4_6();
+
  private:
+  // ---- Shared (private)
   SceneObject conect;       // "MoveManager"
   SoundPlayer audioSource;  // the own object's player
+
+  // A device's stop flag: one of MoveManager's lock flags. A missing MoveManager stops nothing.
+  bool stopped(int MoveManager::*flag) const;
+  void play(Sound clip) const { audioSource.playOneShot(clip); }
+
+  // Dial sets.
+  void Change1_Change(int chenge1No);
+  void Change2_Change(int chenge2No);
+  void Change3_Change(int chenge3No);
+  void Change4_Change(int chenge4No);
+  void Change5_Change(int chenge5No);
+  struct DialSet;
+  static const DialSet kDialSets[5];
+  void turnDial(const DialSet& set, int dial);
+
+  // Gear: GIA1_1 ... GIA1_11 turn one way, GIA2_1 ... GIA2_11 the other.
+  template <int K>
+  void gearForward();
+  template <int K>
+  void gearBackward();
+  void Button1_MODORU();
+  void Button2_MODORU();
+  void ButtonPass3_MODORU();
+  // Shows button b's pressed picture unless the previous press still shows; false when busy.
+  bool press(SceneObject plate, const Array<Picture>& pictures, int b);
+
+  // Step pads.
+  void Tika1_Change(int tika1No);
+  void Tika2_Change(int tika2No);
+  void Tika3_Change(int tika3No);
+  void Tika4_Change(int tika4No);
+  void TIKA1_MODORU();
+  void TIKA2_MODORU();
+  void TIKA3_MODORU();
+  void TIKA4_MODORU();
+
+  // Tile sets.
+  void Iroiro1_CHECK();
+  void Iroiro2_CHECK();
+  void Iroiro3_CHECK();
+  // Turns a tile to its next face among the first `faces` entries of its array.
+  static void turnTile(SceneObject tile, const Array<Picture>& faces, int count);
+
+  // Light panels.
+  void Tentou1_Change(int tentou1No);
+  void Tentou2_Change(int tentou2No);
+  void Tentou3_Change(int tentou3No);
+  void Tentou4_Change(int tentou4No);
+  struct LightPanel;
+  static const LightPanel kLightPanels[4];
+  void toggleLight(const LightPanel& panel, int light);
+
+  static void bindDials(Binder<ButtonPassManager>& b);
+  static void bindSequences(Binder<ButtonPassManager>& b);
+  static void bindStepPads(Binder<ButtonPassManager>& b);
+  static void bindTiles(Binder<ButtonPassManager>& b);
+  static void bindLights(Binder<ButtonPassManager>& b);
 };
 
 }  // namespace tobira::game

@@ -1,0 +1,163 @@
+// The five dial sets: each tap turns one dial to the next face and checks the whole set.
+#include <array>
+
+#include "game/devices/button_pass_manager.h"
+#include "game/navigation/move_manager.h"
+
+namespace tobira::game {
+
+struct ButtonPassManager::DialSet {
+  Array<SceneObject> ButtonPassManager::*dials;
+  Array<Picture> ButtonPassManager::*faces;
+  int dialCount;
+  int faceCount;  // faces in turning order, from entry 0
+  int MoveManager::*stop;
+  std::array<int, 5> target;  // face of each dial, dial 0 first
+};
+
+using B = ButtonPassManager;
+
+const B::DialSet B::kDialSets[5] = {
+    {&B::Change1_Go, &B::Change1_Sp, 5, 8, &MoveManager::t2open, {4, 2, 3, 5, 6}},
+    {&B::Change2_Go, &B::Change2_Sp, 4, 3, &MoveManager::t7open, {2, 1, 2, 1}},
+    {&B::Change3_Go, &B::Change3_Sp, 5, 3, &MoveManager::t8open, {1, 2, 2, 1, 2}},
+    {&B::Change4_Go, &B::Change4_Sp, 3, 8, &MoveManager::t10open, {3, 1, 2}},
+    {&B::Change5_Go, &B::Change5_Sp, 4, 6, &MoveManager::t1open, {5, 5, 5, 5}},
+};
+
+void ButtonPassManager::bindDials(Binder<ButtonPassManager>& b) {
+  // Least lengths: every dial of a set, and every face it turns through.
+  TOBIRA_FIELD(b, B, Change1_Go, 5);
+  TOBIRA_FIELD(b, B, Change2_Go, 4);
+  TOBIRA_FIELD(b, B, Change3_Go, 5);
+  TOBIRA_FIELD(b, B, Change4_Go, 3);
+  TOBIRA_FIELD(b, B, Change5_Go, 4);
+  TOBIRA_FIELD(b, B, Change1_Sp, 8);
+  TOBIRA_FIELD(b, B, Change2_Sp, 3);
+  TOBIRA_FIELD(b, B, Change3_Sp, 3);
+  TOBIRA_FIELD(b, B, Change4_Sp, 8);
+  TOBIRA_FIELD(b, B, Change5_Sp, 6);
+  TOBIRA_HANDLER(b, B, APush_Change1_1);
+  TOBIRA_HANDLER(b, B, APush_Change1_2);
+  TOBIRA_HANDLER(b, B, APush_Change1_3);
+  TOBIRA_HANDLER(b, B, APush_Change1_4);
+  TOBIRA_HANDLER(b, B, APush_Change1_5);
+  TOBIRA_HANDLER(b, B, APush_Change2_1);
+  TOBIRA_HANDLER(b, B, APush_Change2_2);
+  TOBIRA_HANDLER(b, B, APush_Change2_3);
+  TOBIRA_HANDLER(b, B, APush_Change2_4);
+  TOBIRA_HANDLER(b, B, APush_Change3_1);
+  TOBIRA_HANDLER(b, B, APush_Change3_2);
+  TOBIRA_HANDLER(b, B, APush_Change3_3);
+  TOBIRA_HANDLER(b, B, APush_Change3_4);
+  TOBIRA_HANDLER(b, B, APush_Change3_5);
+  TOBIRA_HANDLER(b, B, APush_Change4_1);
+  TOBIRA_HANDLER(b, B, APush_Change4_2);
+  TOBIRA_HANDLER(b, B, APush_Change4_3);
+  TOBIRA_HANDLER(b, B, Push_Change5_1);
+  TOBIRA_HANDLER(b, B, Push_Change5_2);
+  TOBIRA_HANDLER(b, B, Push_Change5_3);
+  TOBIRA_HANDLER(b, B, Push_Change5_4);
+}
+
+void ButtonPassManager::turnDial(const DialSet& set, int dial) {
+  if (stopped(set.stop)) return;
+  Array<SceneObject>& dials = this->*set.dials;
+  const Array<Picture>& faces = this->*set.faces;
+  SceneObject d = dials[dial];
+  // The first matching face decides; a dial showing none of them stays as it is.
+  const Picture shown = d.picture();
+  for (int i = 0; i < set.faceCount; ++i) {
+    if (shown == faces[i]) {
+      d.setPicture(faces[(i + 1) % set.faceCount]);
+      break;
+    }
+  }
+  bool solved = true;
+  for (int k = 0; k < set.dialCount && solved; ++k)
+    solved = dials[k].picture() == faces[set.target[static_cast<std::size_t>(k)]];
+  if (solved) buttonNo = 1;
+  play(push2);
+}
+
+void ButtonPassManager::Change1_Change(int chenge1No) {
+  turnDial(kDialSets[0], chenge1No);
+}
+void ButtonPassManager::Change2_Change(int chenge2No) {
+  turnDial(kDialSets[1], chenge2No);
+}
+void ButtonPassManager::Change3_Change(int chenge3No) {
+  turnDial(kDialSets[2], chenge3No);
+}
+void ButtonPassManager::Change4_Change(int chenge4No) {
+  turnDial(kDialSets[3], chenge4No);
+}
+void ButtonPassManager::Change5_Change(int chenge5No) {
+  turnDial(kDialSets[4], chenge5No);
+}
+
+void ButtonPassManager::APush_Change1_1() {
+  Change1_Change(0);
+}
+void ButtonPassManager::APush_Change1_2() {
+  Change1_Change(1);
+}
+void ButtonPassManager::APush_Change1_3() {
+  Change1_Change(2);
+}
+void ButtonPassManager::APush_Change1_4() {
+  Change1_Change(3);
+}
+void ButtonPassManager::APush_Change1_5() {
+  Change1_Change(4);
+}
+void ButtonPassManager::APush_Change2_1() {
+  Change2_Change(0);
+}
+void ButtonPassManager::APush_Change2_2() {
+  Change2_Change(1);
+}
+void ButtonPassManager::APush_Change2_3() {
+  Change2_Change(2);
+}
+void ButtonPassManager::APush_Change2_4() {
+  Change2_Change(3);
+}
+void ButtonPassManager::APush_Change3_1() {
+  Change3_Change(0);
+}
+void ButtonPassManager::APush_Change3_2() {
+  Change3_Change(1);
+}
+void ButtonPassManager::APush_Change3_3() {
+  Change3_Change(2);
+}
+void ButtonPassManager::APush_Change3_4() {
+  Change3_Change(3);
+}
+void ButtonPassManager::APush_Change3_5() {
+  Change3_Change(4);
+}
+void ButtonPassManager::APush_Change4_1() {
+  Change4_Change(0);
+}
+void ButtonPassManager::APush_Change4_2() {
+  Change4_Change(1);
+}
+void ButtonPassManager::APush_Change4_3() {
+  Change4_Change(2);
+}
+void ButtonPassManager::Push_Change5_1() {
+  Change5_Change(0);
+}
+void ButtonPassManager::Push_Change5_2() {
+  Change5_Change(1);
+}
+void ButtonPassManager::Push_Change5_3() {
+  Change5_Change(2);
+}
+void ButtonPassManager::Push_Change5_4() {
+  Change5_Change(3);
+}
+
+}  // namespace tobira::game

@@ -1,0 +1,171 @@
+// The four light panels: a tap toggles one light, then the pattern is compared with the target.
+#include <array>
+
+#include "game/devices/button_pass_manager.h"
+#include "game/navigation/move_manager.h"
+
+namespace tobira::game {
+
+struct ButtonPassManager::LightPanel {
+  Array<int> ButtonPassManager::*state;
+  Array<SceneObject> ButtonPassManager::*lights;
+  int count;
+  std::array<int, 7> target;  // light 1 first
+  Sound ButtonPassManager::*sound;
+};
+
+using B = ButtonPassManager;
+
+const B::LightPanel B::kLightPanels[4] = {
+    {&B::Tentou1_In, &B::Tentou1_Go, 7, {0, 0, 1, 0, 1, 0, 1}, &B::push1},
+    {&B::Tentou2_In, &B::Tentou2_Go, 6, {0, 1, 1, 1, 1, 1}, &B::push2},
+    {&B::Tentou3_In, &B::Tentou3_Go, 6, {0, 1, 1, 1, 1, 1}, &B::push2},
+    {&B::Tentou4_In, &B::Tentou4_Go, 6, {0, 1, 1, 1, 1, 1}, &B::push2},
+};
+
+void ButtonPassManager::bindLights(Binder<ButtonPassManager>& b) {
+  TOBIRA_FIELD(b, B, Tentou1_In, 7);
+  TOBIRA_FIELD(b, B, Tentou2_In, 6);
+  TOBIRA_FIELD(b, B, Tentou3_In, 6);
+  TOBIRA_FIELD(b, B, Tentou4_In, 6);
+  TOBIRA_FIELD(b, B, Tentou1_Go, 7);
+  TOBIRA_FIELD(b, B, Tentou2_Go, 6);
+  TOBIRA_FIELD(b, B, Tentou3_Go, 6);
+  TOBIRA_FIELD(b, B, Tentou4_Go, 6);
+  TOBIRA_HANDLER(b, B, APush_Tentou1_1);
+  TOBIRA_HANDLER(b, B, APush_Tentou1_2);
+  TOBIRA_HANDLER(b, B, APush_Tentou1_3);
+  TOBIRA_HANDLER(b, B, APush_Tentou1_4);
+  TOBIRA_HANDLER(b, B, APush_Tentou1_5);
+  TOBIRA_HANDLER(b, B, APush_Tentou1_6);
+  TOBIRA_HANDLER(b, B, APush_Tentou1_7);
+  TOBIRA_HANDLER(b, B, Push_Tentou2_1);
+  TOBIRA_HANDLER(b, B, Push_Tentou2_2);
+  TOBIRA_HANDLER(b, B, Push_Tentou2_3);
+  TOBIRA_HANDLER(b, B, Push_Tentou2_4);
+  TOBIRA_HANDLER(b, B, Push_Tentou2_5);
+  TOBIRA_HANDLER(b, B, Push_Tentou2_6);
+  TOBIRA_HANDLER(b, B, Push_Tentou3_1);
+  TOBIRA_HANDLER(b, B, Push_Tentou3_2);
+  TOBIRA_HANDLER(b, B, Push_Tentou3_3);
+  TOBIRA_HANDLER(b, B, Push_Tentou3_4);
+  TOBIRA_HANDLER(b, B, Push_Tentou3_5);
+  TOBIRA_HANDLER(b, B, Push_Tentou3_6);
+  TOBIRA_HANDLER(b, B, Push_Tentou4_1);
+  TOBIRA_HANDLER(b, B, Push_Tentou4_2);
+  TOBIRA_HANDLER(b, B, Push_Tentou4_3);
+  TOBIRA_HANDLER(b, B, Push_Tentou4_4);
+  TOBIRA_HANDLER(b, B, Push_Tentou4_5);
+  TOBIRA_HANDLER(b, B, Push_Tentou4_6);
+}
+
+// All four panels stop once lock 1 is open. A start value other than 0 or 1 toggles as "on" but
+// matches no target, so such a light must be toggled before the panel can be solved.
+void ButtonPassManager::toggleLight(const LightPanel& panel, int light) {
+  if (stopped(&MoveManager::t1open)) return;
+  Array<int>& state = this->*panel.state;
+  Array<SceneObject>& lights = this->*panel.lights;
+  if (state[light] != 0) {
+    lights[light].hide();
+    state[light] = 0;
+  } else {
+    lights[light].show();
+    state[light] = 1;
+  }
+  bool solved = true;
+  for (int i = 0; i < panel.count && solved; ++i)
+    solved = state[i] == panel.target[static_cast<std::size_t>(i)];
+  if (solved) buttonNo = 1;
+  play(this->*panel.sound);
+}
+
+void ButtonPassManager::Tentou1_Change(int tentou1No) {
+  toggleLight(kLightPanels[0], tentou1No);
+}
+void ButtonPassManager::Tentou2_Change(int tentou2No) {
+  toggleLight(kLightPanels[1], tentou2No);
+}
+void ButtonPassManager::Tentou3_Change(int tentou3No) {
+  toggleLight(kLightPanels[2], tentou3No);
+}
+void ButtonPassManager::Tentou4_Change(int tentou4No) {
+  toggleLight(kLightPanels[3], tentou4No);
+}
+
+void ButtonPassManager::APush_Tentou1_1() {
+  Tentou1_Change(0);
+}
+void ButtonPassManager::APush_Tentou1_2() {
+  Tentou1_Change(1);
+}
+void ButtonPassManager::APush_Tentou1_3() {
+  Tentou1_Change(2);
+}
+void ButtonPassManager::APush_Tentou1_4() {
+  Tentou1_Change(3);
+}
+void ButtonPassManager::APush_Tentou1_5() {
+  Tentou1_Change(4);
+}
+void ButtonPassManager::APush_Tentou1_6() {
+  Tentou1_Change(5);
+}
+void ButtonPassManager::APush_Tentou1_7() {
+  Tentou1_Change(6);
+}
+void ButtonPassManager::Push_Tentou2_1() {
+  Tentou2_Change(0);
+}
+void ButtonPassManager::Push_Tentou2_2() {
+  Tentou2_Change(1);
+}
+void ButtonPassManager::Push_Tentou2_3() {
+  Tentou2_Change(2);
+}
+void ButtonPassManager::Push_Tentou2_4() {
+  Tentou2_Change(3);
+}
+void ButtonPassManager::Push_Tentou2_5() {
+  Tentou2_Change(4);
+}
+void ButtonPassManager::Push_Tentou2_6() {
+  Tentou2_Change(5);
+}
+void ButtonPassManager::Push_Tentou3_1() {
+  Tentou3_Change(0);
+}
+void ButtonPassManager::Push_Tentou3_2() {
+  Tentou3_Change(1);
+}
+void ButtonPassManager::Push_Tentou3_3() {
+  Tentou3_Change(2);
+}
+void ButtonPassManager::Push_Tentou3_4() {
+  Tentou3_Change(3);
+}
+void ButtonPassManager::Push_Tentou3_5() {
+  Tentou3_Change(4);
+}
+void ButtonPassManager::Push_Tentou3_6() {
+  Tentou3_Change(5);
+}
+void ButtonPassManager::Push_Tentou4_1() {
+  Tentou4_Change(0);
+}
+void ButtonPassManager::Push_Tentou4_2() {
+  Tentou4_Change(1);
+}
+void ButtonPassManager::Push_Tentou4_3() {
+  Tentou4_Change(2);
+}
+void ButtonPassManager::Push_Tentou4_4() {
+  Tentou4_Change(3);
+}
+void ButtonPassManager::Push_Tentou4_5() {
+  Tentou4_Change(4);
+}
+void ButtonPassManager::Push_Tentou4_6() {
+  Tentou4_Change(5);
+}
+
+}  // namespace tobira::game
