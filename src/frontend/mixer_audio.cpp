@@ -56,10 +56,15 @@ void MixerAudio::playOneShot(Sound clip) {
   if (!c) return;
   int ch = Mix_GroupAvailable(kEffectsGroup);
   if (ch < 0) {
-    ch = Mix_GroupOldest(kEffectsGroup);
-    if (ch >= 0) Mix_HaltChannel(ch);
+    // SDL_mixer's own oldest is by millisecond and ties within a burst; keep our own order.
+    std::uint64_t oldest = UINT64_MAX;
+    for (int i = 0; i < kEffectChannels; ++i) {
+      std::uint64_t started = started_[static_cast<std::size_t>(i)];
+      if (started < oldest) oldest = started, ch = kMusicChannels + i;
+    }
+    Mix_HaltChannel(ch);
   }
-  if (ch >= 0) Mix_PlayChannel(ch, c, 0);
+  if (Mix_PlayChannel(ch, c, 0) >= 0) started_[static_cast<std::size_t>(ch - kMusicChannels)] = ++plays_;
 }
 
 void MixerAudio::collect(const Host& host, std::uint32_t index) {

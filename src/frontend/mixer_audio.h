@@ -45,6 +45,8 @@ class MixerAudio : public AudioOut {
   bool warnedMusicChannels_ = false;
   std::unordered_map<int, Mix_Chunk*> chunks_;
   std::unordered_set<int> failed_;
+  std::array<std::uint64_t, kEffectChannels> started_{};  // play serial, by effect channel
+  std::uint64_t plays_ = 0;
   std::array<Track, kMusicChannels> playing_{};  // by music channel
   std::array<Track, kMusicChannels> wanted_{};
   std::array<Sound, kMusicChannels> wantedClips_{};
