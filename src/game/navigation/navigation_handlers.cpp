@@ -1,0 +1,167 @@
+// The tap handlers that lead from view to view, and the left and right buttons.
+#include "game/navigation/move_manager.h"
+#include "game/navigation/peers.h"
+
+namespace tobira::game {
+
+void MoveManager::go(const char* view) {
+  wallNo = view;
+  Display();
+}
+
+void MoveManager::AHidari() { go("HIDARI"); }
+void MoveManager::AMigi() { go("MIGI"); }
+void MoveManager::AKadan() { go("KADAN"); }
+void MoveManager::ATou() { go("TOU"); }
+void MoveManager::ADesk() { go("DESK"); }
+void MoveManager::ADeko() { go("DEKOBOKO"); }
+void MoveManager::ADekopass() { go(t1open == 1 ? "DEKOBOKOPASSOPEN" : "DEKOBOKOPASS"); }
+void MoveManager::AAlfpass() { go(t2open == 1 ? "ALFPASSOPEN" : "ALFPASS"); }
+void MoveManager::AAlfpassup() { go("ALFPASSUP"); }
+void MoveManager::AYuka() { go("YUKA"); }
+
+void MoveManager::AYukaopen() {
+  go(t3open == 1 ? "YUKAPASSOPEN" : "YUKAPASS");
+  audioSource.playOneShot(Isi_Oto);
+}
+
+void MoveManager::AYukaopenup() { go("YUKAPASSUP"); }
+void MoveManager::ABook() { go("BOOK"); }
+
+void MoveManager::ABookopen() {
+  if (itemState(conect2, &ItemManager::key_In) == 1) {
+    go("BOOKOPEN");
+    audioSource.playOneShot(book_Oto);
+  } else {
+    go("BOOKKEY");
+  }
+}
+
+void MoveManager::AHandle() {
+  if (itemState(conect2, &ItemManager::key_In) == 1) wallNo = "HANDLE";
+  Display();
+}
+
+void MoveManager::AYosumipass() { go(t4open == 1 ? "YOSUMIPASSOPEN" : "YOSUMIPASS"); }
+void MoveManager::AYosumipassup() { go("YOSUMIPASSUP"); }
+void MoveManager::AKori() { go("KORI"); }
+void MoveManager::AKadanpass() { go(t5open == 1 ? "KADANPASSOPEN" : "KADANPASS"); }
+void MoveManager::AKadanpassup() { go("KADANPASSUP"); }
+
+// Once the big coin has been minted these entrances stay shut for the rest of the game.
+void MoveManager::ASandan() {
+  if (bigcoinSyojo_In == 0) wallNo = "SANDAN";
+  Display();
+}
+
+void MoveManager::ASandanpass1() {
+  if (t6open == 1) {
+    go("SANDANPASS1OPEN");
+    audioSource.playOneShot(Ake_Oto);
+  } else {
+    go("SANDANPASS1");
+  }
+}
+
+void MoveManager::ASumi() { go("SUMI"); }
+
+void MoveManager::ASumipass() {
+  if (bigcoinSyojo_In != 0) return;
+  go(t7open == 1 ? "SUMIPASSOPEN" : "SUMIPASS");
+}
+
+void MoveManager::ASumipassup() { go("SUMIPASSUP"); }
+
+void MoveManager::AE() {
+  if (bigcoinSyojo_In == 0) wallNo = "E";
+  Display();
+}
+
+void MoveManager::AEup() { go("EUP"); }
+
+void MoveManager::AEupopen() {
+  go("EOPEN");
+  audioSource.playOneShot(open);
+}
+
+void MoveManager::AANakadesk() {
+  if (bigcoinSyojo_In == 0) wallNo = "NAKADESK";
+  Display();
+}
+
+void MoveManager::AAWine() { go("WINE"); }
+void MoveManager::AACake() { go("CAKE"); }
+
+void MoveManager::AASandanpass2() {
+  if (t8open == 1) {
+    go("SANDANPASS2OPEN");
+    audioSource.playOneShot(Ake_Oto);
+  } else {
+    go("SANDANPASS2");
+  }
+}
+
+void MoveManager::AACandle() {
+  if (bigcoinSyojo_In == 0) wallNo = "CANDLE";
+  Display();
+}
+
+void MoveManager::AACandlepass() {
+  if (bigcoinSyojo_In == 0) wallNo = "CANDLEPASS";
+  Display();
+}
+
+void MoveManager::AACandlepassopen() {
+  go("CANDLEPASSOPEN");
+  audioSource.playOneShot(push1);
+}
+
+void MoveManager::AASandanpass3() {
+  if (t10open == 1) {
+    go("SANDANPASS3OPEN");
+    audioSource.playOneShot(Ake_Oto);
+  } else {
+    go("SANDANPASS3");
+  }
+}
+
+void MoveManager::AACard() { go("CARD"); }
+void MoveManager::AACardpass() { go(t11open == 1 ? "CARDPASSOPEN" : "CARDPASS"); }
+void MoveManager::AACardpassup() { go("CARDPASSUP"); }
+void MoveManager::AAClock() { go("CLOCK"); }
+void MoveManager::AAClockpass() { go(t12open == 1 ? "CLOCKPASSOPEN" : "CLOCKPASS"); }
+void MoveManager::AAClockpassup() { go("CLOCKPASSUP"); }
+// bigcoin_In is not saved, so a resumed game shows the machine unminted.
+void MoveManager::AACoinset() { go(bigcoin_In == 1 ? "COINSET3" : "COINSET"); }
+void MoveManager::AANakayuka() { go("NAKAYUKA"); }
+
+void MoveManager::AANakayuka2() {
+  if (itemState(conect2, &ItemManager::haveItem7) == 1) wallNo = "NAKAYUKA2";
+  Display();
+}
+
+void MoveManager::AANakayuka3() { go("NAKAYUKA3"); }
+void MoveManager::AAdoor1() { go("DOOR1"); }
+void MoveManager::AAdoor2() { go("DOOR2"); }
+void MoveManager::AAKabecoin() { go("KABECOIN"); }
+
+void MoveManager::AAAUra() {
+  go("URA");
+  audioSource.playOneShot(Ki_Oto);
+}
+
+void MoveManager::AAALastpass() { go(t13open == 1 ? "LASTPASSOPEN" : "LASTPASS"); }
+void MoveManager::AAARenti() { go("RENTI"); }
+void MoveManager::AAARentiopen() { go("RENTIOPEN"); }
+void MoveManager::AAAYukamoyou() { go("YUKAMOZI"); }
+
+void MoveManager::AAAYukamoyouup() {
+  if (itemState(conect2, &ItemManager::item_Flame_Set) == 1) wallNo = "YUKAMOZIUP";
+  Display();
+}
+
+// The left and right buttons only show the current view again.
+void MoveManager::PushButtonLeft() { Display(); }
+void MoveManager::PushButtonRight() { Display(); }
+
+}  // namespace tobira::game
