@@ -223,6 +223,23 @@ TEST(ScriptCommand, BadCommandLinesAreUsageErrors) {
   EXPECT_NE(missing.out.find("absent.tscript: error: cannot open"), std::string::npos) << missing.out;
 }
 
+#ifdef TOBIRA_HAVE_FRONTEND
+TEST(ScreenshotCommand, DrawsTheLastFrameOfTheScript) {
+  TempDir dir;
+  std::string png = dir.file("shot.png");
+  std::string shot = writeScript(dir, "shot.tscript", "launch Fixture\ntap BumpButton\nframes 1\n");
+  Result r =
+      tobira(dir, "screenshot --content '" + kFixture + "' --script '" + shot + "' --out '" + png + "'");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(readAll(png).substr(0, 4), "\x89PNG");
+
+  std::string empty = writeScript(dir, "empty.tscript", "fps 30\n");
+  r = tobira(dir, "screenshot --content '" + kFixture + "' --script '" + empty + "' --out '" + png + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("nothing to draw"), std::string::npos) << r.err;
+}
+#endif
+
 TEST(ValidateCommand, ReportsProblemsAndExitsTwo) {
   TempDir dir;
   Result good = tobira(dir, "validate '" + kFixture + "'");
