@@ -12,8 +12,8 @@ namespace {
 
 // Enough for every picture of a few screens at a high-DPI size; beyond it, old sizes go.
 constexpr std::size_t kBudgetBytes = std::size_t{256} << 20;
-// Textures drawn within this many frames are never evicted, so a screen never thrashes.
-constexpr std::uint64_t kKeepFrames = 120;
+// Textures drawn in the last few frames are never evicted: they are on screen.
+constexpr std::uint64_t kKeepFrames = 2;
 
 bool isSvg(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
@@ -36,8 +36,12 @@ PictureCache::PictureCache(SDL_Renderer* renderer, AssetLibrary& assets, std::os
   entries_.reserve(512);
 }
 
-PictureCache::~PictureCache() {
+PictureCache::~PictureCache() { clear(); }
+
+void PictureCache::clear() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+  entries_.clear();
+  bytes_ = 0;
 }
 
 SDL_Texture* PictureCache::get(Picture picture, int width, int height) {

@@ -23,6 +23,8 @@ class PictureCache {
   // (warned once per picture). SVG pictures are rasterized at that size; others are stretched.
   SDL_Texture* get(Picture picture, int width, int height);
 
+  // Drops every texture, as when the output's scale changed and no size made so far fits.
+  void clear();
   // Marks the end of a frame; evicts textures unused for a while once over the memory budget.
   void endFrame();
 

@@ -44,6 +44,13 @@ bool SceneDrawer::setClip(const Rect& clip, const Viewport& v) {
 }
 
 void SceneDrawer::draw(const Viewport& v, bool overlay) {
+  if (v.scale != lastScale_) {
+    // Every raster size depends on the scale: keep only what the new one needs.
+    lastScale_ = v.scale;
+    pictures_.clear();
+    texts_.clear();
+    overlayTexts_.clear();
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   Color bg = host_.background();
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -43,6 +43,7 @@ class SceneDrawer {
   TextCache overlayTexts_;
   Picture banner_, interstitial_, close_;
   bool adPicturesLooked_ = false;
+  float lastScale_ = 0;
 };
 
 }  // namespace tobira::frontend

@@ -19,9 +19,15 @@ TextCache::TextCache(SDL_Renderer* renderer, std::ostream& warnings)
 }
 
 TextCache::~TextCache() {
-  for (Entry& e : entries_) release(e);
-  for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+  clear();
   if (ttfReady_) TTF_Quit();
+}
+
+void TextCache::clear() {
+  for (Entry& e : entries_) release(e);
+  for (auto& [size, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  fonts_.clear();
 }
 
 void TextCache::release(Entry& e) {

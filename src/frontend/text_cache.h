@@ -31,6 +31,8 @@ class TextCache {
   Label get(std::uint32_t slot, std::uint32_t generation, const std::string& text, int pixelSize,
             int wrapWidth);
 
+  // Frees every label and font, as when the output's scale changed.
+  void clear();
   // Frees labels of objects not drawn for a while.
   void endFrame();
   std::uint64_t renders() const { return renders_; }
