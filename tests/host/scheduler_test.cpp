@@ -77,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(Rates, ChainRate,
                          ::testing::Values(RateCase{50, 0.02, 10, 10},   // every frame
                                            RateCase{60, 0.02, 10, 5},    // every second frame
                                            RateCase{100, 0.07, 70, 10},  // every seventh frame
-                                           RateCase{30, 0.02, 10, 10}));  // never more than one a frame
+                                           RateCase{30, 0.02, 10, 10}),  // never more than one a frame
+                         [](const ::testing::TestParamInfo<RateCase>& i) {
+                           return "fps" + std::to_string(i.param.fps) + "_every" +
+                                  std::to_string(static_cast<int>(i.param.delay * 1000)) + "ms";
+                         });
 
 TEST_F(SchedulerTest, AStepOfADestroyedComponentNeverRuns) {
   SceneObject o = scene.add("p");
