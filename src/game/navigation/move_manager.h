@@ -134,7 +134,31 @@ class MoveManager : public Component {
   const std::string& view() const { return wallNo; }
 
   // ---- Lock openers (devices/)
+  // Each bound after its device's handlers on the device's buttons: it reads the solved signal.
+  void AButton_Pass_Open1();
+  void AButton_Pass_Open2();
+  void AButton_Pass_Open3();
+  void AButton_Pass_Open4();
+  void AButton_Pass_Open5();
+  void AButton_Pass_Open6();
+  void AButton_Pass_Open7();
+  void AButton_Pass_Open8();
+  void AButton_Pass_Open9();
+  void AButton_Pass_Open10();
+  void AButton_Pass_Open11();
+  void AButton_Pass_Open12();
+  void AButton_Pass_Open13();
 
+ private:
+  static constexpr double kOpenDelay = 0.18;
+  static constexpr double kGearOpenDelay = 0.4;
+  // The solved signal equals `signal` and the lock's flag is still 0 (a missing
+  // ButtonPassManager never matches).
+  bool lockReady(int signal, int flag) const;
+  // Marks the lock open and shows its opened view once the delay has passed.
+  void openLock(int& flag, const char* view, double delay, Sound clip);
+
+ public:
   // ---- Timed events: clock, book, ice, Kura, moving door, exit and ending, review (sequences/)
 
  private:

@@ -1,0 +1,318 @@
+"""The puzzle devices of the game scene: the dials, the gear, the push-button plates, the step
+stones, the tiles and the lamps, with ButtonPassManager's arrays and sounds. Every device button
+calls its device handler and then its lock's opener. Runs after game_navigation (the view cells,
+the hidden holder `Unused`) and game_inventory (the mounted gear `Tama_Go`, the item lock's holes).
+
+Every device starts at rest on entry 0 of its pictures. Each picture the devices compare by
+identity has a path of its own; only the tile faces of set 1, which every tile compares against
+its own array alone, share their four pictures."""
+import math
+
+from scenegen.lib import image
+
+BP = "ButtonPassManager"
+
+
+def rect_obj(scene, name, parent, rect, **props):
+    x, y, w, h = rect
+    return scene.obj(name, parent=parent, position=[x, y], size=[w, h], **props)
+
+
+def device_button(scene, name, parent, rect, handler, opener):
+    rect_obj(scene, name, parent, rect, button=[f"{BP}.{handler}", f"MoveManager.{opener}"])
+
+
+def placeholders(scene, field, count, picture=None):
+    """Objects in the hidden holder for array entries that no shipped device uses; those of a
+    removed dial or tile set show the set's first face, so that its handlers still work."""
+    names = []
+    for i in range(count):
+        name = f"Unused_{field}_{i}"
+        scene.obj(name, parent="Unused", image=image(picture) if picture else None)
+        names.append(name)
+    return names
+
+
+def placeholder_pictures(scene, field, count):
+    return [scene.picture(f"devices/unused/{field}_{i}", "#777777", f"{field} {i}")
+            for i in range(count)]
+
+
+# ---- Pictures drawn here ------------------------------------------------------------------------
+
+def _svg(w, h, body):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+            f'viewBox="0 0 {w} {h}">{body}</svg>\n')
+
+
+def gear_svg(frame):
+    """The gear, turned `frame` twelfths of a tooth pitch; frame 0 is the gear at rest."""
+    teeth = []
+    for k in range(10):
+        a = 36 * k + 3 * frame
+        teeth.append(f'<rect x="108" y="8" width="24" height="40" rx="5" fill="#B8862F" '
+                     f'transform="rotate({a} 120 120)"/>')
+    marker = f'<circle cx="120" cy="62" r="9" fill="#5A3A12" transform="rotate({3 * frame} 120 120)"/>'
+    return _svg(240, 240, "".join(teeth) + '<circle cx="120" cy="120" r="86" fill="#D9A441" '
+                'stroke="#5A3A12" stroke-width="6"/><circle cx="120" cy="120" r="18" fill="#5A3A12"/>'
+                + marker)
+
+
+def shape_svg(shape):
+    body = '<rect width="120" height="120" rx="16" fill="#EFE2C4" stroke="#3B2A20" stroke-width="5"/>'
+    if shape == "circle":
+        body += '<circle cx="60" cy="60" r="34" fill="#3B6EA5"/>'
+    elif shape == "triangle":
+        body += '<polygon points="60,22 98,92 22,92" fill="#3B6EA5"/>'
+    else:
+        body += '<rect x="28" y="28" width="64" height="64" fill="#3B6EA5"/>'
+    return _svg(120, 120, body)
+
+
+def clock_dial_svg(rim, hour):
+    a = math.radians(hour * 30)
+    x, y = 115 + 70 * math.sin(a), 115 - 70 * math.cos(a)
+    return _svg(230, 230, f'<circle cx="115" cy="115" r="105" fill="#FFF7E6" stroke="{rim}" '
+                f'stroke-width="14"/><line x1="115" y1="115" x2="{x:.1f}" y2="{y:.1f}" '
+                'stroke="#2A1D14" stroke-width="9" stroke-linecap="round"/>'
+                '<circle cx="115" cy="115" r="9" fill="#2A1D14"/>')
+
+
+def moon_svg(phase):
+    """Phase 0 new moon ... 4 full ... 7 waning crescent."""
+    lit = "#F4E9B8"
+    dark = "#243050"
+    body = f'<rect width="150" height="150" rx="18" fill="#141A2E"/><circle cx="75" cy="75" r="50" fill="{dark}"/>'
+    if phase:
+        # The lit part: a half disc on the lit side plus an ellipse that grows or hides it.
+        side = 1 if phase <= 4 else 0  # waxing moons are lit on the right
+        k = abs(math.cos(math.pi * phase / 4))
+        half = (f'<path d="M75 25 A50 50 0 0 {side} 75 125 Z" fill="{lit}"/>')
+        rx = 50 * k
+        gibbous = phase in (3, 4, 5)
+        ellipse = f'<ellipse cx="75" cy="75" rx="{rx:.1f}" ry="50" fill="{lit if gibbous else dark}"/>'
+        body += half + ellipse
+        if phase == 4:
+            body += f'<circle cx="75" cy="75" r="50" fill="{lit}"/>'
+    return _svg(150, 150, body)
+
+
+# ---- The devices --------------------------------------------------------------------------------
+
+LETTERS = ["A", "E", "N", "O", "S", "W", "Y", "Z"]
+SHAPES = ["circle", "triangle", "square"]
+CAKE = [("brown", "#5B3A24"), ("pink", "#F2A7B8"), ("cream", "#FFF1D0")]
+MOONS = ["new", "waxing crescent", "first quarter", "waxing gibbous", "full", "waning gibbous",
+         "last quarter", "waning crescent"]
+
+
+def build_dials(scene, bp):
+    # Set 1: five letter wheels on the drawer of the shed desk.
+    faces = [scene.picture(f"devices/alf_{c}", "#E9D8B0", c) for c in LETTERS]
+    dials = []
+    for k in range(5):
+        rect = (-240 + 120 * k, 0, 100, 170)
+        name = f"Change1_Go_{k}"
+        rect_obj(scene, name, "ALFPASSUP", rect, image=image(faces[0]))
+        device_button(scene, f"Btn_ALFPASSUP_Wheel{k + 1}", "ALFPASSUP", rect,
+                      f"APush_Change1_{k + 1}", "AButton_Pass_Open2")
+        dials.append(name)
+    bp["Change1_Go"], bp["Change1_Sp"] = dials, faces
+
+    # Set 2: four shape dials on the corner cabinet; entries 3 ... 5 are never compared.
+    faces = [scene.svg(f"devices/shape_{s}", shape_svg(s)) for s in SHAPES]
+    dials = []
+    for k in range(4):
+        rect = (-210 + 140 * k, 0, 120, 120)
+        name = f"Change2_Go_{k}"
+        rect_obj(scene, name, "SUMIPASSUP", rect, image=image(faces[0]))
+        device_button(scene, f"Btn_SUMIPASSUP_Dial{k + 1}", "SUMIPASSUP", rect,
+                      f"APush_Change2_{k + 1}", "AButton_Pass_Open7")
+        dials.append(name)
+    bp["Change2_Go"], bp["Change2_Sp"] = dials, faces + [None] * 3
+
+    # Set 3: five cake-coloured knobs in a column, knob 1 at the top.
+    faces = [scene.picture(f"devices/knob_{n}", fill, "") for n, fill in CAKE]
+    dials = []
+    for k in range(5):
+        rect = (0, 200 - 100 * k, 90, 90)
+        name = f"Change3_Go_{k}"
+        rect_obj(scene, name, "SANDANPASS2", rect, image=image(faces[0]))
+        device_button(scene, f"Btn_SANDANPASS2_Knob{k + 1}", "SANDANPASS2", rect,
+                      f"APush_Change3_{k + 1}", "AButton_Pass_Open8")
+        dials.append(name)
+    bp["Change3_Go"], bp["Change3_Sp"] = dials, faces
+
+    # Set 4: three moon dials; the set turns through eight phases.
+    faces = [scene.svg(f"devices/moon_{k}", moon_svg(k)) for k in range(len(MOONS))]
+    dials = []
+    for k in range(3):
+        rect = (-180 + 180 * k, -10, 150, 150)
+        name = f"Change4_Go_{k}"
+        rect_obj(scene, name, "SANDANPASS3", rect, image=image(faces[0]))
+        device_button(scene, f"Btn_SANDANPASS3_Dial{k + 1}", "SANDANPASS3", rect,
+                      f"APush_Change4_{k + 1}", "AButton_Pass_Open10")
+        dials.append(name)
+    bp["Change4_Go"] = dials + placeholders(scene, "Change4_Go", 1)
+    bp["Change4_Sp"] = faces
+
+    # Set 5 is not in the shipped game.
+    bp["Change5_Sp"] = placeholder_pictures(scene, "Change5_Sp", 6)
+    bp["Change5_Go"] = placeholders(scene, "Change5_Go", 4, bp["Change5_Sp"][0])
+
+
+def gear_parent(scene):
+    """The mounted gear: the gear and its two arrows only work once the brass gear is set."""
+    if not scene.has("Tama_Go"):
+        rect_obj(scene, "Tama_Go", "YUKAPASSUP", (0, -40, 600, 460), active=False)
+    return "Tama_Go"
+
+
+def build_gear(scene, bp):
+    parent = gear_parent(scene)
+    px, py = scene.get(parent)["position"][:2]
+    frames = [scene.svg(f"devices/gear_{k:02d}", gear_svg(k)) for k in range(12)]
+    rect_obj(scene, "Gia_Go", parent, (0 - px, 40 - py, 240, 240), image=image(frames[0]))
+    device_button(scene, "Btn_YUKAPASSUP_TurnCCW", parent, (-230 - px, -200 - py, 150, 110),
+                  "APushGia_2", "AButton_Pass_Open3")
+    device_button(scene, "Btn_YUKAPASSUP_TurnCW", parent, (230 - px, -200 - py, 150, 110),
+                  "APushGia_1", "AButton_Pass_Open3")
+    for name, label in (("Btn_YUKAPASSUP_TurnCCW", "⟲"), ("Btn_YUKAPASSUP_TurnCW", "⟳")):
+        stem = "ccw" if name.endswith("CCW") else "cw"
+        scene.get(name)["image"] = image(scene.picture(f"devices/gear_arrow_{stem}", "#D9A441", label))
+    bp["Gia_Go"], bp["Gia_Sp"] = "Gia_Go", frames
+
+
+# (view, plate, plate rect, opener, buttons: (name, handler, rect, label)), pictures of the
+# presses after the rest picture, and copies of the rest picture to fill the array to five.
+PLATES = [
+    ("KADANPASSUP", "Button1", (0, 0, 600, 220), "AButton_Pass_Open5",
+     [("Btn_KADANPASSUP_Tulip", "Button1_1", (-200, 0, 170, 170), "tulip"),
+      ("Btn_KADANPASSUP_Daisy", "ButtonPass1_2", (0, 0, 170, 170), "daisy"),
+      ("Btn_KADANPASSUP_Bluebell", "ButtonPass1_3", (200, 0, 170, 170), "bluebell")], 1),
+    ("SANDANPASS1", "Button2", (0, -10, 460, 240), "AButton_Pass_Open6",
+     [("Btn_SANDANPASS1_WhiteBird", "ButtonPass2_1", (-120, -10, 190, 190), "white bird"),
+      ("Btn_SANDANPASS1_BlackBird", "ButtonPass2_2", (120, -10, 190, 190), "black bird")], 2),
+    ("CANDLEPASSOPEN", "Button3", (0, -20, 620, 200), "AButton_Pass_Open9",
+     [("Btn_CANDLEPASSOPEN_Cat", "ButtonPass3_1", (-225, -20, 140, 140), "cat"),
+      ("Btn_CANDLEPASSOPEN_Fish", "ButtonPass3_2", (-75, -20, 140, 140), "fish"),
+      ("Btn_CANDLEPASSOPEN_Rabbit", "ButtonPass3_3", (75, -20, 140, 140), "rabbit"),
+      ("Btn_CANDLEPASSOPEN_Mouse", "ButtonPass3_4", (225, -20, 140, 140), "mouse")], 0),
+]
+
+
+def build_plates(scene, bp):
+    for view, stem, rect, opener, buttons, copies in PLATES:
+        rest = scene.picture(f"devices/{stem.lower()}_rest", "#CDB892",
+                             " · ".join(label for *_, label in buttons))
+        pressed = [scene.picture(f"devices/{stem.lower()}_{label.replace(' ', '_')}", "#9C8A63",
+                                 f"{label} pressed") for *_, label in buttons]
+        rect_obj(scene, f"{stem}_Go", view, rect, image=image(rest))
+        for name, handler, brect, _ in buttons:
+            device_button(scene, name, view, brect, handler, opener)
+        bp[f"{stem}_Go"] = f"{stem}_Go"
+        bp[f"{stem}_Sp"] = [rest] + pressed + [rest] * copies
+
+
+STONES = [(-200, 160), (200, 160), (-200, -160), (200, -160)]
+
+
+def build_step_pads(scene, bp):
+    stone = scene.picture("devices/corner_stone", "#A7A39A", "")
+    ring = scene.picture("devices/corner_ring", "#F6E27A", "")
+    marks = []
+    for k, (x, y) in enumerate(STONES):
+        rect_obj(scene, f"CornerStone_{k + 1}", "YOSUMIPASSUP", (x, y, 150, 150), image=image(stone))
+        name = f"Tika1_Go_{k}"
+        rect_obj(scene, name, "YOSUMIPASSUP", (x, y, 170, 170), active=False,
+                 image=image(ring, color=(1, 1, 1, 0.6)))
+        device_button(scene, f"Btn_YOSUMIPASSUP_Stone{k + 1}", "YOSUMIPASSUP", (x, y, 160, 160),
+                      f"APush_Tika1_{k + 1}", "AButton_Pass_Open4")
+        marks.append(name)
+    bp["Tika1_Go"] = marks + placeholders(scene, "Tika1_Go", 2)
+    for pad in (2, 3, 4):
+        bp[f"Tika{pad}_Go"] = placeholders(scene, f"Tika{pad}_Go", 6)
+
+
+SUITS = [("spade", "♠"), ("heart", "♥"), ("diamond", "♦"), ("club", "♣")]
+
+
+def build_tiles(scene, bp):
+    # Set 1: four suit tiles on the card box.
+    suits = [scene.picture(f"devices/suit_{n}", "#F7F1E3", s) for n, s in SUITS]
+    tiles = []
+    for k in range(4):
+        rect = (-225 + 150 * k, 0, 130, 180)
+        name = f"Iroiro1_Go_{k}"
+        rect_obj(scene, name, "CARDPASSUP", rect, image=image(suits[0]))
+        device_button(scene, f"Btn_CARDPASSUP_Tile{k + 1}", "CARDPASSUP", rect,
+                      f"APush_Iroiro1_{k + 1}", "AButton_Pass_Open11")
+        tiles.append(name)
+        bp[f"Iroiro1_{k + 1}_Sp"] = suits
+    bp["Iroiro1_Go"] = tiles
+
+    # Set 2: the safe's two clock dials, red rim and blue rim; hands at 12, 2, 4, 6, 8, 10.
+    tiles = []
+    for k, (rim, colour, x, label) in enumerate((("red", "#C0392B", -150, "RedDial"),
+                                                  ("blue", "#2E6DB4", 150, "BlueDial"))):
+        faces = [scene.svg(f"devices/clockdial_{rim}_{h:02d}", clock_dial_svg(colour, h))
+                 for h in (12, 2, 4, 6, 8, 10)]
+        name = f"Iroiro2_Go_{k}"
+        rect = (x, 0, 230, 230)
+        rect_obj(scene, name, "CLOCKPASSUP", rect, image=image(faces[0]))
+        device_button(scene, f"Btn_CLOCKPASSUP_{label}", "CLOCKPASSUP", rect,
+                      f"APush_Iroiro2_{k + 1}", "AButton_Pass_Open12")
+        tiles.append(name)
+        bp[f"Iroiro2_{k + 1}_Sp"] = faces
+    bp["Iroiro2_Go"] = tiles + placeholders(scene, "Iroiro2_Go", 2)
+
+    # Set 3 is not in the shipped game.
+    tiles = []
+    for k in range(1, 5):
+        faces = placeholder_pictures(scene, f"Iroiro3_{k}_Sp", 6)
+        bp[f"Iroiro3_{k}_Sp"] = faces
+        tiles += placeholders(scene, f"Iroiro3_Go_{k}", 1, faces[0])
+    bp["Iroiro3_Go"] = tiles
+
+
+def build_lights(scene, bp):
+    glass = scene.picture("devices/lamp_glass", "#4E5A5E", "")
+    lit = scene.picture("devices/lamp_lit", "#FFE27A", "")
+    lamps = []
+    for k in range(7):
+        rect = (-270 + 90 * k, 20, 80, 80)
+        rect_obj(scene, f"LampGlass_{k + 1}", "DEKOBOKOPASS", rect, image=image(glass))
+        name = f"Tentou1_Go_{k}"
+        rect_obj(scene, name, "DEKOBOKOPASS", rect, active=False, image=image(lit))
+        device_button(scene, f"Btn_DEKOBOKOPASS_Lamp{k + 1}", "DEKOBOKOPASS", rect,
+                      f"APush_Tentou1_{k + 1}", "AButton_Pass_Open1")
+        lamps.append(name)
+    bp["Tentou1_Go"], bp["Tentou1_In"] = lamps, [0] * 7
+    # Panels 2 to 4 are not in the shipped game: all lights off, placeholder lamps.
+    for panel in (2, 3, 4):
+        bp[f"Tentou{panel}_Go"] = placeholders(scene, f"Tentou{panel}_Go", 6)
+        bp[f"Tentou{panel}_In"] = [0] * 6
+
+
+def bind_item_lock(scene):
+    """Each hole of the item lock tries the lock after the inventory has filled the hole."""
+    for k, (x, y) in enumerate([(-150, 70), (0, 70), (150, 70), (-150, -70), (0, -70), (150, -70)]):
+        name = f"Btn_LASTPASS_Hole{k + 1}"
+        if not scene.has(name):
+            rect_obj(scene, name, "LASTPASS", (x, y, 110, 110))
+        if "MoveManager.AButton_Pass_Open13" not in scene.get(name).get("button", []):
+            scene.bind(name, "MoveManager.AButton_Pass_Open13")
+
+
+def build(scene):
+    bp = scene.component(BP, BP)
+    build_dials(scene, bp)
+    build_gear(scene, bp)
+    build_plates(scene, bp)
+    build_step_pads(scene, bp)
+    build_tiles(scene, bp)
+    build_lights(scene, bp)
+    bind_item_lock(scene)
+    bp["push1"] = scene.sound("devices/push1", 880, 0.08)
+    bp["push2"] = scene.sound("devices/push2", 740, 0.08)
+    bp["hineru"] = scene.sound("devices/hineru", 260, 0.22)
