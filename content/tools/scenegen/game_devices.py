@@ -50,12 +50,22 @@ def gear_svg(frame):
     teeth = []
     for k in range(10):
         a = 36 * k + 3 * frame
-        teeth.append(f'<rect x="108" y="8" width="24" height="40" rx="5" fill="#B8862F" '
+        teeth.append(f'<rect x="108" y="8" width="24" height="40" rx="5" fill="#7A4E1A" '
                      f'transform="rotate({a} 120 120)"/>')
     marker = f'<circle cx="120" cy="62" r="9" fill="#5A3A12" transform="rotate({3 * frame} 120 120)"/>'
-    return _svg(240, 240, "".join(teeth) + '<circle cx="120" cy="120" r="86" fill="#D9A441" '
+    return _svg(240, 240, "".join(teeth) + '<circle cx="120" cy="120" r="86" fill="#A8742C" '
                 'stroke="#5A3A12" stroke-width="6"/><circle cx="120" cy="120" r="18" fill="#5A3A12"/>'
                 + marker)
+
+
+def arrow_svg(clockwise):
+    """A turning arrow on a round-cornered key: clockwise, or mirrored."""
+    flip = "" if clockwise else ' transform="translate(150 0) scale(-1 1)"'
+    return _svg(150, 110, '<rect x="3" y="3" width="144" height="104" rx="18" fill="#EFE2C4" '
+                'stroke="#3B2A20" stroke-width="5"/>'
+                f'<g{flip}><path d="M45 70 A32 32 0 1 1 100 72" fill="none" stroke="#3B2A20" '
+                'stroke-width="9" stroke-linecap="round"/>'
+                '<polygon points="112,58 104,88 84,66" fill="#3B2A20"/></g>')
 
 
 def shape_svg(shape):
@@ -177,9 +187,8 @@ def build_gear(scene, bp):
                   "APushGia_2", "AButton_Pass_Open3")
     device_button(scene, "Btn_YUKAPASSUP_TurnCW", parent, (230 - px, -200 - py, 150, 110),
                   "APushGia_1", "AButton_Pass_Open3")
-    for name, label in (("Btn_YUKAPASSUP_TurnCCW", "⟲"), ("Btn_YUKAPASSUP_TurnCW", "⟳")):
-        stem = "ccw" if name.endswith("CCW") else "cw"
-        scene.get(name)["image"] = image(scene.picture(f"devices/gear_arrow_{stem}", "#D9A441", label))
+    for name, stem in (("Btn_YUKAPASSUP_TurnCCW", "ccw"), ("Btn_YUKAPASSUP_TurnCW", "cw")):
+        scene.get(name)["image"] = image(scene.svg(f"devices/gear_arrow_{stem}", arrow_svg(stem == "cw")))
     bp["Gia_Go"], bp["Gia_Sp"] = "Gia_Go", frames
 
 
