@@ -5,7 +5,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <vector>
+
+#include "frontend/svg_fit.h"
 
 namespace tobira::frontend {
 namespace {
@@ -22,6 +26,27 @@ bool isSvg(const std::string& path) {
 std::uint64_t keyOf(int id, int w, int h) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) << 32) |
          (static_cast<std::uint64_t>(w & 0xffff) << 16) | static_cast<std::uint64_t>(h & 0xffff);
+}
+
+// The SVG drawn to fill exactly w x h pixels, stretched as an image stretches its picture.
+SDL_Surface* rasterize(const std::string& file, int w, int h) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    SDL_SetError("cannot read %s", file.c_str());
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string fitted = fitSvg(text.str(), w, h);
+  if (fitted.empty()) {
+    SDL_SetError("no <svg> element");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(fitted.data(), static_cast<int>(fitted.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return s;
 }
 
 }  // namespace
@@ -71,9 +96,7 @@ SDL_Texture* PictureCache::load(Picture picture, bool vector, int w, int h, std:
   const std::string full = assets_.fullPath(picture.path());
   SDL_Surface* surface = nullptr;
   if (vector) {
-    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (rw) surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    if (rw) SDL_RWclose(rw);
+    surface = rasterize(full, w, h);
     ++rasterizations_;
   } else {
     surface = IMG_Load(full.c_str());

@@ -90,6 +90,16 @@ TEST_F(DrawTest, ObjectsAtTheirPlacesWithColourOpacityOrderAndMasks) {
   EXPECT_TRUE(fx.warnings.str().empty()) << fx.warnings.str();
 }
 
+TEST_F(DrawTest, SvgStretchedToItsRectangleIsRasterizedAtThatSizeNotBlownUp) {
+  // A square picture drawn 400 x 60: its black-white edge at x 0 stays sharp.
+  SurfacePtr s = draw(720, 1280);
+  ASSERT_TRUE(s);
+  Viewport v(host.canvasSize(), 720, 1280);
+  EXPECT_TRUE(canvasPixel(s.get(), v, {-3, -130}).near({0, 0, 0}, 8)) << canvasPixel(s.get(), v, {-3, -130});
+  EXPECT_TRUE(canvasPixel(s.get(), v, {3, -130}).near({255, 255, 255}, 8)) << canvasPixel(s.get(), v, {3, -130});
+  EXPECT_TRUE(canvasPixel(s.get(), v, {-195, -105}).near({0, 0, 0}, 8)) << "the picture fills its rectangle";
+}
+
 TEST_F(DrawTest, LabelIsDrawnCentredInItsRectangle) {
   SurfacePtr s = draw(720, 1280);
   ASSERT_TRUE(s);
@@ -142,14 +152,14 @@ TEST_F(DrawTest, SteadyFramesRasterizeNothingAgain) {
     Viewport v(host.canvasSize(), 720, 1280);
     drawer.draw(v);
     std::uint64_t pictures = drawer.pictures().rasterizations(), labels = drawer.texts().renders();
-    EXPECT_EQ(pictures, 2u);  // the two SVG pictures, once each
+    EXPECT_EQ(pictures, 3u);  // the three SVG pictures, once each
     EXPECT_EQ(labels, 1u);
     for (int i = 0; i < 3; ++i) drawer.draw(v);
     EXPECT_EQ(drawer.pictures().rasterizations(), pictures);
     EXPECT_EQ(drawer.texts().renders(), labels);
     // A new output size is a new raster size; the label changes size too.
     drawer.draw(Viewport(host.canvasSize(), 360, 640));
-    EXPECT_EQ(drawer.pictures().rasterizations(), pictures + 2);
+    EXPECT_EQ(drawer.pictures().rasterizations(), pictures + 3);
     EXPECT_EQ(drawer.texts().renders(), labels + 1);
     // A changed label is set again; an unchanged one is not.
     host.find("Label").setText("Door");
