@@ -160,6 +160,48 @@ class MoveManager : public Component {
 
  public:
   // ---- Timed events: clock, book, ice, Kura, moving door, exit and ending, review (sequences/)
+  SceneObject ClockSwich_Go, ClockHari_Go, Book1_Go, Mizu_Go, DoorMove_Go;
+  SceneObject Clear_fadeout, Title_Clear, Clear_fadein, Congratulation, OPENURL_Gamen;
+  Sound Mizu_Oto, lastunlock;
+  std::string storePageAddress;  // the game's page in the application store
+
+  void AAAClockSwich();
+  void AAPush_Book1_1();
+  void AAPush_Book1_2();
+  void AKoriSeisei();
+  void Kura_1();
+  void Kura_2();
+  void AButton_Move();
+  void AApushButton_Door();
+  void CLEAR_Display();
+  void congratulation();
+  void OPENURL();
+  void AAPush_Review();
+  void AAPush_Another();
+
+ private:
+  void CLOCK_0();
+  void CLOCK_1();
+  void CLOCK_2();
+  void CLOCK_3();
+  void CLOCK_4();
+  void CLOCK_5();
+  void CLOCK_6();
+  void CLOCK_7();
+  // CLOCKHARI1_1 ... CLOCKHARI1_10 (forward) and CLOCKHARI2_1 ... CLOCKHARI2_10 (backward).
+  template <int K>
+  void clockHandForward();
+  template <int K>
+  void clockHandBackward();
+  void showClockHand(int entry);
+  void KORI_1();
+  void KORI_2();
+  void MOVE_1();
+  void MOVE_2();
+  void MOVE_3();
+  void MOVE_4();
+  void MOVE_5();
+  static void bindClock(Binder<MoveManager>& b);
 
  private:
   // ---- Navigation (private)

@@ -1,0 +1,144 @@
+"""The game scene's timed events: the clock's lever, hand and cuckoo door, the book's pages, the
+water for the ice, the light-switch buttons, the exit door's button, the fading start wall and
+the ending's walls and screens. Runs after game_navigation, whose view cells it fills."""
+from scenegen.lib import image, text
+
+STORE_PAGE = "https://play.google.com/store/apps/details?id=com.tobira.escape"
+FULL = (800, 1800)
+WARM_WHITE = "#FFF3D6"
+WARM_BLACK = "#120D0A"
+INK = (0.231, 0.165, 0.125, 1)
+CLOCK_HANDS = 12   # entries 10 and 11 copy the resting hand; the sweeps use 0 ... 9
+BOOK_PAGES = [
+    "The garden notebook", "Morning steps on the four-corner stone",
+    "My tools sleep under the sunflower", "The shed's floor stone",
+    "The house clock knows how the gear must turn", "The ice house freezes water in a blink",
+    "The coin machine", "The chest by the left wall keeps the door key", "A pressed tulip",
+    "The front door opens with the last key",
+]
+DOOR_FRAMES = ["closed", "20°", "40°", "60°", "80°", "open, the bird with a gear"]
+
+
+def rect_obj(scene, name, parent, rect, **props):
+    x, y, w, h = rect
+    return scene.obj(name, parent=parent, position=[x, y], size=[w, h], **props)
+
+
+def place_before(scene, name, sibling):
+    """Moves `name` just below `sibling` in their parent's draw order."""
+    parent = next(o for o in scene.by_name.values() if any(c is scene.get(sibling) for c in o.get("children", [])))
+    children = parent["children"]
+    moved = scene.get(name)
+    children.remove(moved)
+    children.insert(children.index(scene.get(sibling)), moved)
+
+
+def wall_svg(colour, w=800, h=1800):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+            f'<rect width="{w}" height="{h}" fill="{colour}"/></svg>\n')
+
+
+def hand_svg(turn):
+    """The clock's one hand, rotated `turn` tenths of a turn clockwise from 12."""
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240" viewBox="0 0 240 240">'
+            f'<g transform="rotate({turn * 36} 120 120)">'
+            '<path d="M120 120 L120 28" stroke="#3B2A20" stroke-width="7" stroke-linecap="round"/>'
+            '<circle cx="120" cy="120" r="10" fill="#3B2A20"/></g></svg>\n')
+
+
+def build_clock(scene, mm):
+    rect_obj(scene, "Btn_CLOCK_Cuckoo", "CLOCK", (0, 230, 110, 90), button=["MoveManager.AButton_Move"])
+    hands = [scene.svg(f"world/clock_hand_{k:02d}", hand_svg(k if k < 10 else 0)) for k in range(CLOCK_HANDS)]
+    rect_obj(scene, "ClockHari_Go", "CLOCK", (0, 60, 240, 240), image=image(hands[0]))
+    doors = [scene.picture(f"world/cuckoo_door_{k}", "#6B4226", label) for k, label in enumerate(DOOR_FRAMES)]
+    rect_obj(scene, "DoorMove_Go", "CLOCK", (0, 230, 110, 90), image=image(doors[0]))
+    # The lever starts the clock; the lever pulled covers its button for the rest of the scene.
+    rect_obj(scene, "Btn_RENTIOPEN_Lever", "RENTIOPEN", (140, -60, 120, 200),
+             button=["MoveManager.AAAClockSwich"])
+    rect_obj(scene, "ClockSwich_Go", "RENTIOPEN", (140, -60, 130, 210), active=False,
+             image=image(scene.picture("world/ClockSwich_Go", "#D9A441", "GO"), blocks_taps=True))
+    mm.update({"ClockHari_Go": "ClockHari_Go", "ClockHari_Sp": hands, "ClockSwich_Go": "ClockSwich_Go",
+               "DoorMove_Go": "DoorMove_Go", "DoorMove_Sp": doors})
+
+
+def build_book(scene, mm):
+    pages = [scene.picture(f"world/book_page_{k}", "#F6E7C8", title) for k, title in enumerate(BOOK_PAGES)]
+    rect_obj(scene, "Book1_Go", "BOOKOPEN", (0, 20, 600, 420), image=image(pages[0]))
+    rect_obj(scene, "Btn_BOOKOPEN_Next", "BOOKOPEN", (270, -235, 130, 90),
+             image=image(scene.picture("world/book_corner_next", "#F6E7C8", "›")),
+             button=["MoveManager.AAPush_Book1_1"])
+    rect_obj(scene, "Btn_BOOKOPEN_Prev", "BOOKOPEN", (-270, -235, 130, 90),
+             image=image(scene.picture("world/book_corner_prev", "#F6E7C8", "‹")),
+             button=["MoveManager.AAPush_Book1_2"])
+    mm.update({"Book1_Go": "Book1_Go", "Book1_Sp": pages})
+
+
+def build_ice(scene, mm):
+    # Below the frost, so that the ice coin inside Kori_Go takes the tap over the mould.
+    rect_obj(scene, "Btn_KORI_Mould", "KORI", (0, -40, 220, 170), button=["MoveManager.AKoriSeisei"])
+    rect_obj(scene, "Mizu_Go", "KORI", (0, -40, 140, 140), active=False,
+             image=image(scene.picture("world/Mizu_Go", "#A8D8EA", "water")))
+    place_before(scene, "Btn_KORI_Mould", "Kori_Go")
+    place_before(scene, "Mizu_Go", "Kori_Go")
+    mm.update({"Mizu_Go": "Mizu_Go", "Mizu_Oto": scene.sound("mizu", 330, 0.5)})
+
+
+def build_light_switch(scene):
+    # The plate's "off" button (the second fade) was made with the plate; it also darkens.
+    scene.bind("Btn_DOOR1_LightOff", "MoveManager.Kura_1")
+    rect_obj(scene, "Btn_DOOR1_LightOn", "T9OPEN_Go", (0, 35, 90, 60), button=["MoveManager.Kura_2"])
+
+
+def build_exit_door(scene, mm):
+    rect_obj(scene, "Btn_DOOR1_Lock", "DOOR1", (-60, 0, 300, 480), button=["MoveManager.AApushButton_Door"])
+    mm["lastunlock"] = scene.sound("lastunlock", 1320, 0.5)
+
+
+def build_start_wall(scene):
+    # The game fades up from the title's black; it never takes a tap.
+    scene.obj("GameStartWall", size=FULL, image=image(scene.svg("game/start_wall", wall_svg(WARM_BLACK))))
+    scene.component("GameStartWall", "fadein")["fadetime"] = 0.8
+    scene.keep_on_top("GameStartWall")
+
+
+def build_ending(scene, mm):
+    # Local (500, 0) of the layer is the screen centre; the clear title waits off screen.
+    scene.obj("EndingLayer", position=(-500, 0))
+    white = scene.svg("ending/wall", wall_svg(WARM_WHITE))
+
+    def screen(name, picture, fade, fadetime, active=False, position=(500, 0)):
+        scene.obj(name, parent="EndingLayer", position=position, size=FULL, active=active,
+                  image=image(picture, blocks_taps=True))
+        if fade:
+            scene.component(name, fade)["fadetime"] = fadetime
+        mm[name] = name
+
+    # Drawn below the clear title, so that the title dawns out of the white when Clear_fadein fades.
+    screen("Clear_fadeout", white, "fadeout", 4.0)
+    screen("Title_Clear", scene.picture("ending/title_clear", "#E8A49A", "You escaped!"), None, 0,
+           active=True, position=(2500, 0))
+    screen("Clear_fadein", white, "fadein", 2.0)
+    screen("Congratulation", scene.picture("ending/congratulation", "#C0392B", "Congratulations!"),
+           "fadeout", 1.0)
+    screen("OPENURL_Gamen", scene.picture("ending/last_screen", "#F6E7C8", ""), "fadeout", 1.0)
+    scene.obj("OPENURL_Card", parent="OPENURL_Gamen", size=(600, 460),
+              image=image(scene.picture("ending/parchment", "#F6E7C8", "")),
+              text=text("Thank you for playing", 40, INK))
+    for name, x, label, handler in (("Btn_End_Review", -140, "Review", "AAPush_Review"),
+                                    ("Btn_End_Title", 140, "Title", "AAPush_Another")):
+        scene.obj(name, parent="OPENURL_Card", position=(x, -120), size=(240, 100),
+                  image=image(scene.picture("ending/button", "#D9A441", "")), text=text(label, 36, INK),
+                  button=["MoveManager." + handler])
+    scene.keep_on_top("EndingLayer")
+    mm["storePageAddress"] = STORE_PAGE
+
+
+def build(scene):
+    mm = scene.component("MoveManager", "MoveManager")
+    build_clock(scene, mm)
+    build_book(scene, mm)
+    build_ice(scene, mm)
+    build_light_switch(scene)
+    build_exit_door(scene, mm)
+    build_start_wall(scene)
+    build_ending(scene, mm)
