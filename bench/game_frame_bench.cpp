@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "alloc_counter.h"
@@ -15,21 +14,24 @@ namespace {
 
 constexpr int kWarmUpFrames = 120;
 
-std::unique_ptr<Host> gameHost(const std::string& savePath) {
+HostOptions gameOptions(const std::string& savePath) {
   HostOptions options;
   options.contentDir = std::string(TOBIRA_SOURCE_DIR) + "/content";
   options.savePath = savePath;
-  auto host = std::make_unique<Host>(std::move(options));
-  host->loadSceneNow("GameScene");
-  // Starts every component and lets the first writes of the saved game reach the store.
-  for (int i = 0; i < kWarmUpFrames; ++i) host->frame();
-  return host;
+  return options;
+}
+
+// Starts every component and lets the first writes of the saved game reach the store.
+void warmUp(Host& host) {
+  host.loadSceneNow("GameScene");
+  for (int i = 0; i < kWarmUpFrames; ++i) host.frame();
 }
 
 void BM_GameSceneFrame(benchmark::State& state) {
-  auto host = gameHost("");
+  Host host{gameOptions("")};
+  warmUp(host);
   long long before = allocations.load();
-  for (auto _ : state) host->frame();
+  for (auto _ : state) host.frame();
   state.counters["allocs_per_frame"] = benchmark::Counter(
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
 }
@@ -40,15 +42,16 @@ void BM_GameSceneFrameWithStoreFile(benchmark::State& state) {
                               ("tobira_game_frame_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
-    auto host = gameHost((dir / "save.db").string());
-    std::uint64_t commits = host->store().commitsWritten();
+    Host host{gameOptions((dir / "save.db").string())};
+    warmUp(host);
+    std::uint64_t commits = host.store().commitsWritten();
     long long before = allocations.load();
-    for (auto _ : state) host->frame();
+    for (auto _ : state) host.frame();
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations.load() - before) / frames);
     state.counters["commits_per_frame"] =
-        benchmark::Counter(static_cast<double>(host->store().commitsWritten() - commits) / frames);
+        benchmark::Counter(static_cast<double>(host.store().commitsWritten() - commits) / frames);
   }
   std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "host/component.h"
 #include "host/host.h"
@@ -220,7 +221,8 @@ class MoveManager : public Component {
   void fade2Step();
   void showFade(SceneObject fade, Array<Picture>& pictures, int entry);
 
-  void go(const char* view);
+  void go(std::string_view view);
+  void goIf(bool condition, std::string_view view);
   void saveProgress();
   // The 28 saved flags with their store keys, resolved once at start so that the save step
   // writes without a lookup.

@@ -4,11 +4,6 @@
 
 namespace tobira::game {
 
-void MoveManager::go(const char* view) {
-  wallNo = view;
-  Display();
-}
-
 void MoveManager::AHidari() { go("HIDARI"); }
 void MoveManager::AMigi() { go("MIGI"); }
 void MoveManager::AKadan() { go("KADAN"); }
@@ -38,8 +33,7 @@ void MoveManager::ABookopen() {
 }
 
 void MoveManager::AHandle() {
-  if (itemState(conect2, &ItemManager::key_In) == 1) wallNo = "HANDLE";
-  Display();
+  goIf(itemState(conect2, &ItemManager::key_In) == 1, "HANDLE");
 }
 
 void MoveManager::AYosumipass() { go(t4open == 1 ? "YOSUMIPASSOPEN" : "YOSUMIPASS"); }
@@ -50,8 +44,7 @@ void MoveManager::AKadanpassup() { go("KADANPASSUP"); }
 
 // Once the big coin has been minted these entrances stay shut for the rest of the game.
 void MoveManager::ASandan() {
-  if (bigcoinSyojo_In == 0) wallNo = "SANDAN";
-  Display();
+  goIf(bigcoinSyojo_In == 0, "SANDAN");
 }
 
 void MoveManager::ASandanpass1() {
@@ -73,8 +66,7 @@ void MoveManager::ASumipass() {
 void MoveManager::ASumipassup() { go("SUMIPASSUP"); }
 
 void MoveManager::AE() {
-  if (bigcoinSyojo_In == 0) wallNo = "E";
-  Display();
+  goIf(bigcoinSyojo_In == 0, "E");
 }
 
 void MoveManager::AEup() { go("EUP"); }
@@ -85,8 +77,7 @@ void MoveManager::AEupopen() {
 }
 
 void MoveManager::AANakadesk() {
-  if (bigcoinSyojo_In == 0) wallNo = "NAKADESK";
-  Display();
+  goIf(bigcoinSyojo_In == 0, "NAKADESK");
 }
 
 void MoveManager::AAWine() { go("WINE"); }
@@ -102,13 +93,11 @@ void MoveManager::AASandanpass2() {
 }
 
 void MoveManager::AACandle() {
-  if (bigcoinSyojo_In == 0) wallNo = "CANDLE";
-  Display();
+  goIf(bigcoinSyojo_In == 0, "CANDLE");
 }
 
 void MoveManager::AACandlepass() {
-  if (bigcoinSyojo_In == 0) wallNo = "CANDLEPASS";
-  Display();
+  goIf(bigcoinSyojo_In == 0, "CANDLEPASS");
 }
 
 void MoveManager::AACandlepassopen() {
@@ -136,8 +125,7 @@ void MoveManager::AACoinset() { go(bigcoin_In == 1 ? "COINSET3" : "COINSET"); }
 void MoveManager::AANakayuka() { go("NAKAYUKA"); }
 
 void MoveManager::AANakayuka2() {
-  if (itemState(conect2, &ItemManager::haveItem7) == 1) wallNo = "NAKAYUKA2";
-  Display();
+  goIf(itemState(conect2, &ItemManager::haveItem7) == 1, "NAKAYUKA2");
 }
 
 void MoveManager::AANakayuka3() { go("NAKAYUKA3"); }
@@ -156,8 +144,7 @@ void MoveManager::AAARentiopen() { go("RENTIOPEN"); }
 void MoveManager::AAAYukamoyou() { go("YUKAMOZI"); }
 
 void MoveManager::AAAYukamoyouup() {
-  if (itemState(conect2, &ItemManager::item_Flame_Set) == 1) wallNo = "YUKAMOZIUP";
-  Display();
+  goIf(itemState(conect2, &ItemManager::item_Flame_Set) == 1, "YUKAMOZIUP");
 }
 
 // The left and right buttons only show the current view again.

@@ -61,4 +61,15 @@ void MoveManager::Display() {
   if (const ViewPlace* v = findView(wallNo)) move.setLocalPosition(v->panel);
 }
 
+void MoveManager::go(std::string_view view) {
+  wallNo = view;
+  Display();
+}
+
+// Where the condition fails the current view is shown again.
+void MoveManager::goIf(bool condition, std::string_view view) {
+  if (condition) wallNo = view;
+  Display();
+}
+
 }  // namespace tobira::game
