@@ -32,14 +32,14 @@ void BM_GameSceneFrame(benchmark::State& state) {
   warmUp(host);
   long long before = allocations.load();
   for (auto _ : state) host.frame();
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                          static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GameSceneFrame)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_GameSceneFrameWithStoreFile(benchmark::State& state) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("tobira_game_frame_bench_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tobira_game_frame_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
     Host host{gameOptions((dir / "save.db").string())};

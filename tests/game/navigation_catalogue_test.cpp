@@ -29,9 +29,7 @@ struct GameScene {
     const FieldInfo* f = MoveManager::staticDescriptor().findField("wallNo");
     return *static_cast<std::string*>(f->address(*mm));
   }
-  void call(const char* handler) {
-    MoveManager::staticDescriptor().findHandler(handler)->invoke(*mm);
-  }
+  void call(const char* handler) { MoveManager::staticDescriptor().findHandler(handler)->invoke(*mm); }
 };
 
 TEST(NavigationCatalogue, EveryViewsCellFillsTheViewWindow) {

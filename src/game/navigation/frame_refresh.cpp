@@ -31,6 +31,8 @@ void MoveManager::update() {
   Haikei2_Go.setActive(wallNo == "DOOR2");
 }
 
-void MoveManager::AABgmOnOff() { BGM_In = BGM_In == 0 ? 1 : 0; }
+void MoveManager::AABgmOnOff() {
+  BGM_In = BGM_In == 0 ? 1 : 0;
+}
 
 }  // namespace tobira::game

@@ -4,24 +4,48 @@
 
 namespace tobira::game {
 
-void MoveManager::AHidari() { go("HIDARI"); }
-void MoveManager::AMigi() { go("MIGI"); }
-void MoveManager::AKadan() { go("KADAN"); }
-void MoveManager::ATou() { go("TOU"); }
-void MoveManager::ADesk() { go("DESK"); }
-void MoveManager::ADeko() { go("DEKOBOKO"); }
-void MoveManager::ADekopass() { go(t1open == 1 ? "DEKOBOKOPASSOPEN" : "DEKOBOKOPASS"); }
-void MoveManager::AAlfpass() { go(t2open == 1 ? "ALFPASSOPEN" : "ALFPASS"); }
-void MoveManager::AAlfpassup() { go("ALFPASSUP"); }
-void MoveManager::AYuka() { go("YUKA"); }
+void MoveManager::AHidari() {
+  go("HIDARI");
+}
+void MoveManager::AMigi() {
+  go("MIGI");
+}
+void MoveManager::AKadan() {
+  go("KADAN");
+}
+void MoveManager::ATou() {
+  go("TOU");
+}
+void MoveManager::ADesk() {
+  go("DESK");
+}
+void MoveManager::ADeko() {
+  go("DEKOBOKO");
+}
+void MoveManager::ADekopass() {
+  go(t1open == 1 ? "DEKOBOKOPASSOPEN" : "DEKOBOKOPASS");
+}
+void MoveManager::AAlfpass() {
+  go(t2open == 1 ? "ALFPASSOPEN" : "ALFPASS");
+}
+void MoveManager::AAlfpassup() {
+  go("ALFPASSUP");
+}
+void MoveManager::AYuka() {
+  go("YUKA");
+}
 
 void MoveManager::AYukaopen() {
   go(t3open == 1 ? "YUKAPASSOPEN" : "YUKAPASS");
   audioSource.playOneShot(Isi_Oto);
 }
 
-void MoveManager::AYukaopenup() { go("YUKAPASSUP"); }
-void MoveManager::ABook() { go("BOOK"); }
+void MoveManager::AYukaopenup() {
+  go("YUKAPASSUP");
+}
+void MoveManager::ABook() {
+  go("BOOK");
+}
 
 void MoveManager::ABookopen() {
   if (itemState(conect2, &ItemManager::key_In) == 1) {
@@ -36,11 +60,21 @@ void MoveManager::AHandle() {
   goIf(itemState(conect2, &ItemManager::key_In) == 1, "HANDLE");
 }
 
-void MoveManager::AYosumipass() { go(t4open == 1 ? "YOSUMIPASSOPEN" : "YOSUMIPASS"); }
-void MoveManager::AYosumipassup() { go("YOSUMIPASSUP"); }
-void MoveManager::AKori() { go("KORI"); }
-void MoveManager::AKadanpass() { go(t5open == 1 ? "KADANPASSOPEN" : "KADANPASS"); }
-void MoveManager::AKadanpassup() { go("KADANPASSUP"); }
+void MoveManager::AYosumipass() {
+  go(t4open == 1 ? "YOSUMIPASSOPEN" : "YOSUMIPASS");
+}
+void MoveManager::AYosumipassup() {
+  go("YOSUMIPASSUP");
+}
+void MoveManager::AKori() {
+  go("KORI");
+}
+void MoveManager::AKadanpass() {
+  go(t5open == 1 ? "KADANPASSOPEN" : "KADANPASS");
+}
+void MoveManager::AKadanpassup() {
+  go("KADANPASSUP");
+}
 
 // Once the big coin has been minted these entrances stay shut for the rest of the game.
 void MoveManager::ASandan() {
@@ -56,20 +90,26 @@ void MoveManager::ASandanpass1() {
   }
 }
 
-void MoveManager::ASumi() { go("SUMI"); }
+void MoveManager::ASumi() {
+  go("SUMI");
+}
 
 void MoveManager::ASumipass() {
   if (bigcoinSyojo_In != 0) return;
   go(t7open == 1 ? "SUMIPASSOPEN" : "SUMIPASS");
 }
 
-void MoveManager::ASumipassup() { go("SUMIPASSUP"); }
+void MoveManager::ASumipassup() {
+  go("SUMIPASSUP");
+}
 
 void MoveManager::AE() {
   goIf(bigcoinSyojo_In == 0, "E");
 }
 
-void MoveManager::AEup() { go("EUP"); }
+void MoveManager::AEup() {
+  go("EUP");
+}
 
 void MoveManager::AEupopen() {
   go("EOPEN");
@@ -80,8 +120,12 @@ void MoveManager::AANakadesk() {
   goIf(bigcoinSyojo_In == 0, "NAKADESK");
 }
 
-void MoveManager::AAWine() { go("WINE"); }
-void MoveManager::AACake() { go("CAKE"); }
+void MoveManager::AAWine() {
+  go("WINE");
+}
+void MoveManager::AACake() {
+  go("CAKE");
+}
 
 void MoveManager::AASandanpass2() {
   if (t8open == 1) {
@@ -114,41 +158,77 @@ void MoveManager::AASandanpass3() {
   }
 }
 
-void MoveManager::AACard() { go("CARD"); }
-void MoveManager::AACardpass() { go(t11open == 1 ? "CARDPASSOPEN" : "CARDPASS"); }
-void MoveManager::AACardpassup() { go("CARDPASSUP"); }
-void MoveManager::AAClock() { go("CLOCK"); }
-void MoveManager::AAClockpass() { go(t12open == 1 ? "CLOCKPASSOPEN" : "CLOCKPASS"); }
-void MoveManager::AAClockpassup() { go("CLOCKPASSUP"); }
+void MoveManager::AACard() {
+  go("CARD");
+}
+void MoveManager::AACardpass() {
+  go(t11open == 1 ? "CARDPASSOPEN" : "CARDPASS");
+}
+void MoveManager::AACardpassup() {
+  go("CARDPASSUP");
+}
+void MoveManager::AAClock() {
+  go("CLOCK");
+}
+void MoveManager::AAClockpass() {
+  go(t12open == 1 ? "CLOCKPASSOPEN" : "CLOCKPASS");
+}
+void MoveManager::AAClockpassup() {
+  go("CLOCKPASSUP");
+}
 // bigcoin_In is not saved, so a resumed game shows the machine unminted.
-void MoveManager::AACoinset() { go(bigcoin_In == 1 ? "COINSET3" : "COINSET"); }
-void MoveManager::AANakayuka() { go("NAKAYUKA"); }
+void MoveManager::AACoinset() {
+  go(bigcoin_In == 1 ? "COINSET3" : "COINSET");
+}
+void MoveManager::AANakayuka() {
+  go("NAKAYUKA");
+}
 
 void MoveManager::AANakayuka2() {
   goIf(itemState(conect2, &ItemManager::haveItem7) == 1, "NAKAYUKA2");
 }
 
-void MoveManager::AANakayuka3() { go("NAKAYUKA3"); }
-void MoveManager::AAdoor1() { go("DOOR1"); }
-void MoveManager::AAdoor2() { go("DOOR2"); }
-void MoveManager::AAKabecoin() { go("KABECOIN"); }
+void MoveManager::AANakayuka3() {
+  go("NAKAYUKA3");
+}
+void MoveManager::AAdoor1() {
+  go("DOOR1");
+}
+void MoveManager::AAdoor2() {
+  go("DOOR2");
+}
+void MoveManager::AAKabecoin() {
+  go("KABECOIN");
+}
 
 void MoveManager::AAAUra() {
   go("URA");
   audioSource.playOneShot(Ki_Oto);
 }
 
-void MoveManager::AAALastpass() { go(t13open == 1 ? "LASTPASSOPEN" : "LASTPASS"); }
-void MoveManager::AAARenti() { go("RENTI"); }
-void MoveManager::AAARentiopen() { go("RENTIOPEN"); }
-void MoveManager::AAAYukamoyou() { go("YUKAMOZI"); }
+void MoveManager::AAALastpass() {
+  go(t13open == 1 ? "LASTPASSOPEN" : "LASTPASS");
+}
+void MoveManager::AAARenti() {
+  go("RENTI");
+}
+void MoveManager::AAARentiopen() {
+  go("RENTIOPEN");
+}
+void MoveManager::AAAYukamoyou() {
+  go("YUKAMOZI");
+}
 
 void MoveManager::AAAYukamoyouup() {
   goIf(itemState(conect2, &ItemManager::item_Flame_Set) == 1, "YUKAMOZIUP");
 }
 
 // The left and right buttons only show the current view again.
-void MoveManager::PushButtonLeft() { Display(); }
-void MoveManager::PushButtonRight() { Display(); }
+void MoveManager::PushButtonLeft() {
+  Display();
+}
+void MoveManager::PushButtonRight() {
+  Display();
+}
 
 }  // namespace tobira::game

@@ -33,16 +33,14 @@ constexpr SavedField kSaved[] = {
 
 // The fields All clears: the lock flags, the carried flags and the coin-machine flags.
 constexpr int MoveManager::*kResetByAll[] = {
-    &MoveManager::t1open,  &MoveManager::t2open,  &MoveManager::t3open,
-    &MoveManager::t4open,  &MoveManager::t5open,  &MoveManager::t6open,
-    &MoveManager::t7open,  &MoveManager::t8open,  &MoveManager::t9open,
-    &MoveManager::t10open, &MoveManager::t11open, &MoveManager::t12open,
-    &MoveManager::t13open, &MoveManager::t14open, &MoveManager::t15open,
-    &MoveManager::t16open, &MoveManager::t17open, &MoveManager::t18open,
-    &MoveManager::t19open, &MoveManager::t20open, &MoveManager::t21open,
-    &MoveManager::t22open, &MoveManager::t23open, &MoveManager::t24open,
-    &MoveManager::t25open, &MoveManager::kakure_In, &MoveManager::kori_In,
-    &MoveManager::bigcoin_In, &MoveManager::bigcoinSyojo_In,
+    &MoveManager::t1open,          &MoveManager::t2open,    &MoveManager::t3open,  &MoveManager::t4open,
+    &MoveManager::t5open,          &MoveManager::t6open,    &MoveManager::t7open,  &MoveManager::t8open,
+    &MoveManager::t9open,          &MoveManager::t10open,   &MoveManager::t11open, &MoveManager::t12open,
+    &MoveManager::t13open,         &MoveManager::t14open,   &MoveManager::t15open, &MoveManager::t16open,
+    &MoveManager::t17open,         &MoveManager::t18open,   &MoveManager::t19open, &MoveManager::t20open,
+    &MoveManager::t21open,         &MoveManager::t22open,   &MoveManager::t23open, &MoveManager::t24open,
+    &MoveManager::t25open,         &MoveManager::kakure_In, &MoveManager::kori_In, &MoveManager::bigcoin_In,
+    &MoveManager::bigcoinSyojo_In,
 };
 
 }  // namespace

@@ -12,7 +12,9 @@ constexpr int kFadeSteps = 26;
 constexpr int kFadeMiddle = 13;  // the step that shows the last picture and switches the view
 
 // The picture climbs 0 ... 13 and falls back to 0.
-constexpr int fadeEntry(int step) { return step <= kFadeMiddle ? step : kFadeSteps - step; }
+constexpr int fadeEntry(int step) {
+  return step <= kFadeMiddle ? step : kFadeSteps - step;
+}
 
 }  // namespace
 
@@ -65,11 +67,10 @@ void MoveManager::bindFades(Binder<MoveManager>& b) {
   TOBIRA_HANDLER(b, MoveManager, AAAFADE_0);
   TOBIRA_HANDLER(b, MoveManager, AAAFADE2_0);
   [&]<int... I>(std::integer_sequence<int, I...>) {
-    (b.template step<&MoveManager::fadeStep<I + 1>>(("FADE_" + std::to_string(I + 1)).c_str()),
-     ...);
-    (b.template step<&MoveManager::fade2Step<I + 1>>(("FADE2_" + std::to_string(I + 1)).c_str()),
-     ...);
-  }(std::make_integer_sequence<int, kFadeSteps>{});
+    (b.template step<&MoveManager::fadeStep<I + 1>>(("FADE_" + std::to_string(I + 1)).c_str()), ...);
+    (b.template step<&MoveManager::fade2Step<I + 1>>(("FADE2_" + std::to_string(I + 1)).c_str()), ...);
+  }
+  (std::make_integer_sequence<int, kFadeSteps>{});
 }
 
 }  // namespace tobira::game
