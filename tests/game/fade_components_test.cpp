@@ -1,8 +1,10 @@
-// IgnoreTouch: an object carrying it lets taps through to the button beneath.
+// IgnoreTouch lets taps through to the button beneath; a fade without a positive time is refused.
+#include "title/fade_components.h"
+
 #include <gtest/gtest.h>
 
 #include "../host/probe.h"
-#include "title/fade_components.h"
+#include "host/error.h"
 
 namespace tobira::game {
 namespace {
@@ -35,6 +37,22 @@ TEST(IgnoreTouch, ATapOnItReachesTheButtonBeneath) {
   Probe::log().clear();
   EXPECT_EQ(scene.host.tap({0, 0}).name(), "under");
   EXPECT_EQ(Probe::log(), std::vector<std::string>{"under.First"});
+}
+
+TEST(FadeComponents, AFadeTimeThatIsNotPositiveIsAContentError) {
+  for (const Descriptor* d : {&fadein::staticDescriptor(), &fadeout::staticDescriptor()}) {
+    Host host{HostOptions{}};
+    SceneObject wall = host.createObject("Fadewall");
+    host.data(wall)->hasImage = true;
+    host.addComponent(wall, *d);
+    try {
+      host.createComponents(host.sceneSerial());
+      ADD_FAILURE() << d->typeName() << " accepted a fade time of 0";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("Fadewall"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(d->typeName() + ".fadetime"), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
