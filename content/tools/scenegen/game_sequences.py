@@ -38,6 +38,12 @@ def wall_svg(colour, w=800, h=1800):
             f'<rect width="{w}" height="{h}" fill="{colour}"/></svg>\n')
 
 
+def ribbon_svg(w=800, h=1800):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+            '<path d="M40 520 H760 L720 600 L760 680 H40 L80 600 Z" fill="#C0392B" stroke="#3B2A20" '
+            'stroke-width="3" stroke-linejoin="round"/></svg>\n')
+
+
 def hand_svg(turn):
     """The clock's one hand, rotated `turn` tenths of a turn clockwise from 12."""
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240" viewBox="0 0 240 240">'
@@ -106,9 +112,9 @@ def build_ending(scene, mm):
     scene.obj("EndingLayer", position=(-500, 0))
     white = scene.svg("ending/wall", wall_svg(WARM_WHITE))
 
-    def screen(name, picture, fade, fadetime, active=False, position=(500, 0)):
+    def screen(name, picture, fade, fadetime, active=False, position=(500, 0), label=None):
         scene.obj(name, parent="EndingLayer", position=position, size=FULL, active=active,
-                  image=image(picture, blocks_taps=True))
+                  image=image(picture, blocks_taps=True), text=text(label, 72, INK) if label else None)
         if fade:
             scene.component(name, fade)["fadetime"] = fadetime
         mm[name] = name
@@ -116,10 +122,12 @@ def build_ending(scene, mm):
     # Drawn below the clear title, so that the title dawns out of the white when Clear_fadein fades.
     screen("Clear_fadeout", white, "fadeout", 4.0)
     screen("Title_Clear", scene.picture("ending/title_clear", "#E8A49A", "You escaped!"), None, 0,
-           active=True, position=(2500, 0))
+           active=True, position=(2500, 0), label="You escaped!")
     screen("Clear_fadein", white, "fadein", 2.0)
-    screen("Congratulation", scene.picture("ending/congratulation", "#C0392B", "Congratulations!"),
-           "fadeout", 1.0)
+    # A ribbon across the upper third over the clear title, which shows around it.
+    screen("Congratulation", scene.svg("ending/congratulation", ribbon_svg()), "fadeout", 1.0)
+    scene.obj("Congratulation_Text", parent="Congratulation", position=(0, 300), size=(700, 160),
+              text=text("Congratulations!", 72, (0.965, 0.906, 0.784, 1)))
     screen("OPENURL_Gamen", scene.picture("ending/last_screen", "#F6E7C8", ""), "fadeout", 1.0)
     scene.obj("OPENURL_Card", parent="OPENURL_Gamen", size=(600, 460),
               image=image(scene.picture("ending/parchment", "#F6E7C8", "")),

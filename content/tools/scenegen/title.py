@@ -26,7 +26,8 @@ def build(scene):
     scene.obj("Title_Background", size=FULL,
               image=image(scene.picture("title/background", "#A9CFE0", "the house at morning")))
     scene.obj("Btn_Title_Logo", position=(0, 300), size=(560, 220),
-              image=image(scene.picture("title/logo", "#F6E7C8", "Tobira")))
+              image=image(scene.picture("title/logo", "#F6E7C8", "Tobira")),
+              text=text("Tobira", 96, (0.231, 0.165, 0.125, 1)))
     button(scene, "Btn_Title_NewGame", (0, -120), (380, 110), "New game", "title/button")
     button(scene, "Btn_Title_Continue", (0, -260), (380, 110), "Continue", "title/button")
     button(scene, "Btn_Title_Privacy", (0, -520), (300, 60), "Privacy policy", "title/button_small",
