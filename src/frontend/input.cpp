@@ -19,7 +19,8 @@ bool runsBack(const ObjectData& d) {
   for (const Binding& b : d.button.bindings) {
     std::string_view label = b.label;
     if (label == kBack) return true;
-    if (label.size() > kBack.size() && label.ends_with(kBack) && label[label.size() - kBack.size() - 1] == '/')
+    if (label.size() > kBack.size() && label.ends_with(kBack) &&
+        label[label.size() - kBack.size() - 1] == '/')
       return true;
   }
   return false;
@@ -58,8 +59,8 @@ void TapTracker::handle(const SDL_Event& e, const Viewport& v, int windowWidth, 
       press(static_cast<std::int64_t>(e.tfinger.fingerId), fingerToPixels(e.tfinger.x, e.tfinger.y), v);
       break;
     case SDL_FINGERUP:
-      release(static_cast<std::int64_t>(e.tfinger.fingerId), fingerToPixels(e.tfinger.x, e.tfinger.y), v, host,
-              ads);
+      release(static_cast<std::int64_t>(e.tfinger.fingerId), fingerToPixels(e.tfinger.x, e.tfinger.y), v,
+              host, ads);
       break;
     default:
       break;

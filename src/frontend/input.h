@@ -19,8 +19,8 @@ class TapTracker {
  public:
   // Feeds one event; `windowWidth`/`windowHeight` are in the window's coordinates (mouse events),
   // the viewport in output pixels. Taps go to `ads` first, then to the host's queue.
-  void handle(const SDL_Event& event, const Viewport& viewport, int windowWidth, int windowHeight,
-              Host& host, HouseAds* ads);
+  void handle(const SDL_Event& event, const Viewport& viewport, int windowWidth, int windowHeight, Host& host,
+              HouseAds* ads);
 
  private:
   struct Press {

@@ -77,8 +77,8 @@ void MixerAudio::collect(const Host& host, std::uint32_t index) {
       ++wantedCount_;
     } else if (!warnedMusicChannels_) {
       warnedMusicChannels_ = true;
-      warnings_ << "warning: more than " << kMusicChannels << " music objects shown at once; "
-                << d->name << " stays silent\n";
+      warnings_ << "warning: more than " << kMusicChannels << " music objects shown at once; " << d->name
+                << " stays silent\n";
     }
   }
   for (std::uint32_t child : d->children) collect(host, child);
@@ -95,7 +95,8 @@ void MixerAudio::updateMusic(const Host& host) {
   for (std::size_t ch = 0; ch < playing_.size(); ++ch) {
     if (playing_[ch].object == kNoObject) continue;
     bool keep = false;
-    for (int w = 0; w < wantedCount_; ++w) keep = keep || same(playing_[ch], wanted_[static_cast<std::size_t>(w)]);
+    for (int w = 0; w < wantedCount_; ++w)
+      keep = keep || same(playing_[ch], wanted_[static_cast<std::size_t>(w)]);
     if (!keep) {
       Mix_HaltChannel(static_cast<int>(ch));
       playing_[ch] = Track{};
@@ -118,8 +119,10 @@ void MixerAudio::updateMusic(const Host& host) {
 
 void MixerAudio::pause(bool paused) {
   if (!open_) return;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 }  // namespace tobira::frontend

@@ -61,7 +61,9 @@ PictureCache::PictureCache(SDL_Renderer* renderer, AssetLibrary& assets, std::os
   entries_.reserve(512);
 }
 
-PictureCache::~PictureCache() { clear(); }
+PictureCache::~PictureCache() {
+  clear();
+}
 
 void PictureCache::clear() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);

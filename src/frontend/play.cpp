@@ -268,7 +268,8 @@ int play(const PlayOptions& options) {
   }
   std::string savePath = options.savePath.empty() ? defaultSavePath() : options.savePath;
   if (savePath.empty()) {
-    std::cerr << "tobira play: no folder for the save (" << SDL_GetError() << "); give one with --save PATH\n";
+    std::cerr << "tobira play: no folder for the save (" << SDL_GetError()
+              << "); give one with --save PATH\n";
     SDL_Quit();
     return 1;
   }

@@ -11,13 +11,17 @@
 namespace tobira::frontend {
 namespace {
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 bool overlaps(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
-SDL_FRect toSdl(const Viewport::PixelRect& r) { return SDL_FRect{r.x, r.y, r.w, r.h}; }
+SDL_FRect toSdl(const Viewport::PixelRect& r) {
+  return SDL_FRect{r.x, r.y, r.w, r.h};
+}
 
 const Color kOverlayColor{1.0f, 0.1f, 0.6f, 1};
 constexpr float kOverlayTextSize = 14;  // canvas units
@@ -134,9 +138,9 @@ void SceneDrawer::lookUpAdPictures() {
 
 void SceneDrawer::drawPicture(Picture p, const Rect& rect, Color fallback, const Viewport& v) {
   SDL_FRect dst = toSdl(v.toPixels(rect));
-  SDL_Texture* t = p.none() ? nullptr
-                            : pictures_.get(p, static_cast<int>(std::lround(dst.w)),
-                                            static_cast<int>(std::lround(dst.h)));
+  SDL_Texture* t =
+      p.none() ? nullptr
+               : pictures_.get(p, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
@@ -154,16 +158,14 @@ void SceneDrawer::drawAdverts(const Viewport& v) {
   bool interstitial = interstitialOnScreen(ads) != 0;
   if (!banner && !interstitial) return;
   lookUpAdPictures();
-  if (banner && setClip(kBannerRect, v))
-    drawPicture(banner_, kBannerRect, Color{0.96f, 0.91f, 0.78f, 1}, v);
+  if (banner && setClip(kBannerRect, v)) drawPicture(banner_, kBannerRect, Color{0.96f, 0.91f, 0.78f, 1}, v);
   if (interstitial) {
     // Full screen, bars included, as an advert over the whole display would be.
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 230);
     SDL_RenderFillRectF(renderer_, nullptr);
     if (setClip(v.canvasRect(), v)) {
-      drawPicture(interstitial_, v.canvasRect(),
-                  Color{0.96f, 0.91f, 0.78f, 1}, v);
+      drawPicture(interstitial_, v.canvasRect(), Color{0.96f, 0.91f, 0.78f, 1}, v);
       drawPicture(close_, kCloseRect, Color{0.23f, 0.16f, 0.13f, 1}, v);
     }
   }

@@ -13,7 +13,9 @@ struct Attribute {
   char quote = '"';
 };
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isSpace(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // The root element's start tag: from "<svg" to its closing '>', quotes respected.
 bool findRoot(std::string_view doc, std::size_t* begin, std::size_t* end) {
@@ -87,9 +89,12 @@ std::string fitSvg(std::string_view doc, int width, int height) {
   bool hasViewBox = false;
   std::string tag = "<svg";
   for (const Attribute& a : attributes(inner)) {
-    if (a.name == "width") oldW = length(a.value);
-    else if (a.name == "height") oldH = length(a.value);
-    else if (a.name == "preserveAspectRatio") continue;
+    if (a.name == "width")
+      oldW = length(a.value);
+    else if (a.name == "height")
+      oldH = length(a.value);
+    else if (a.name == "preserveAspectRatio")
+      continue;
     else {
       if (a.name == "viewBox") hasViewBox = true;
       tag += " ";

@@ -59,8 +59,8 @@ TextCache::Label TextCache::get(std::uint32_t slot, std::uint32_t generation, co
   if (slot >= entries_.size()) entries_.resize(slot + 1);
   Entry& e = entries_[slot];
   e.lastFrame = frame_;
-  if (e.label.texture && e.generation == generation && e.pixelSize == pixelSize &&
-      e.wrapWidth == wrapWidth && e.text == text)
+  if (e.label.texture && e.generation == generation && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth &&
+      e.text == text)
     return e.label;
   release(e);
   e.generation = generation;

@@ -29,7 +29,9 @@ Viewport::PixelRect Viewport::toPixels(const Rect& r) const {
   return {topLeft.x, topLeft.y, (r.right - r.left) * scale, (r.top - r.bottom) * scale};
 }
 
-Rect Viewport::canvasRect() const { return {-canvas.x / 2, -canvas.y / 2, canvas.x / 2, canvas.y / 2}; }
+Rect Viewport::canvasRect() const {
+  return {-canvas.x / 2, -canvas.y / 2, canvas.x / 2, canvas.y / 2};
+}
 
 bool Viewport::insideCanvas(Vec2 px) const {
   if (scale <= 0) return false;

@@ -12,7 +12,7 @@ struct Viewport {
 
   Vec2 canvas{720, 1280};
   int outputWidth = 720, outputHeight = 1280;
-  float scale = 1;             // pixels per canvas unit
+  float scale = 1;                 // pixels per canvas unit
   float offsetX = 0, offsetY = 0;  // top-left pixel of the canvas
 
   Vec2 toPixels(Vec2 canvasPoint) const;

@@ -1,9 +1,8 @@
 // The mixer: one-shots overlap and the oldest gives way; music follows its object; no device.
 // Built only with the front end, the one part that has SDL.
 #ifdef TOBIRA_HAVE_FRONTEND
-#include <gtest/gtest.h>
-
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include "frontend/mixer_audio.h"
 #include "frontend_fixture.h"
@@ -31,11 +30,13 @@ TEST_F(AudioTest, OneShotsOverlapAndTheOldestGivesWayWhenAllAreBusy) {
   audio.playOneShot(click);
   EXPECT_EQ(Mix_Playing(-1), MixerAudio::kEffectChannels);
   int clicks = 0;
-  for (int ch = MixerAudio::kMusicChannels; ch < MixerAudio::kMusicChannels + MixerAudio::kEffectChannels; ++ch)
+  for (int ch = MixerAudio::kMusicChannels; ch < MixerAudio::kMusicChannels + MixerAudio::kEffectChannels;
+       ++ch)
     clicks += Mix_GetChunk(ch) != longChunk;
   EXPECT_EQ(clicks, 1);
   EXPECT_NE(Mix_GetChunk(MixerAudio::kMusicChannels), longChunk) << "the oldest play gave way";
-  for (int ch = 0; ch < MixerAudio::kMusicChannels; ++ch) EXPECT_FALSE(Mix_Playing(ch)) << "music channel used";
+  for (int ch = 0; ch < MixerAudio::kMusicChannels; ++ch)
+    EXPECT_FALSE(Mix_Playing(ch)) << "music channel used";
 }
 
 TEST_F(AudioTest, MusicLoopsWhileItsObjectIsShownAndStopsWhenHidden) {

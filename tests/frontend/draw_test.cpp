@@ -96,7 +96,8 @@ TEST_F(DrawTest, SvgStretchedToItsRectangleIsRasterizedAtThatSizeNotBlownUp) {
   ASSERT_TRUE(s);
   Viewport v(host.canvasSize(), 720, 1280);
   EXPECT_TRUE(canvasPixel(s.get(), v, {-3, -130}).near({0, 0, 0}, 8)) << canvasPixel(s.get(), v, {-3, -130});
-  EXPECT_TRUE(canvasPixel(s.get(), v, {3, -130}).near({255, 255, 255}, 8)) << canvasPixel(s.get(), v, {3, -130});
+  EXPECT_TRUE(canvasPixel(s.get(), v, {3, -130}).near({255, 255, 255}, 8))
+      << canvasPixel(s.get(), v, {3, -130});
   EXPECT_TRUE(canvasPixel(s.get(), v, {-195, -105}).near({0, 0, 0}, 8)) << "the picture fills its rectangle";
 }
 
@@ -123,7 +124,8 @@ TEST_F(DrawTest, NonPortraitOutputIsLetterboxedAndNothingSpillsIntoTheBars) {
   EXPECT_TRUE(canvasPixel(s.get(), v, {-250, 450}).near({255, 0, 0}, 0)) << "scaled scene misplaced";
   EXPECT_TRUE(canvasPixel(s.get(), v, {0, -450}).near({255, 255, 255}, 0));
   // The wide strip reaches past the canvas's sides; the bars stay background.
-  EXPECT_TRUE(canvasPixel(s.get(), v, {-420, -450}).near(kBackground, 0)) << canvasPixel(s.get(), v, {-420, -450});
+  EXPECT_TRUE(canvasPixel(s.get(), v, {-420, -450}).near(kBackground, 0))
+      << canvasPixel(s.get(), v, {-420, -450});
   EXPECT_TRUE(canvasPixel(s.get(), v, {420, -450}).near(kBackground, 0));
   EXPECT_TRUE(pixelAt(s.get(), 10, 360).near(kBackground, 0));
 }

@@ -1,11 +1,12 @@
 // Taps from mouse and touch events, the letterbox bars, adverts in front, and the back key.
 // Built only with the front end, the one part that has SDL.
 #ifdef TOBIRA_HAVE_FRONTEND
+#include "frontend/input.h"
+
 #include <gtest/gtest.h>
 
 #include "../fixtures/counter.h"
 #include "frontend/ad_layer.h"
-#include "frontend/input.h"
 #include "frontend_fixture.h"
 
 namespace tobira::frontend::testing {

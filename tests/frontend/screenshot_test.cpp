@@ -12,7 +12,9 @@
 namespace tobira::frontend::testing {
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) {
+  return "'" + s + "'";
+}
 
 int screenshot(const std::string& png, const std::string& extra) {
   std::string cmd = quoted(TOBIRA_BINARY) + " screenshot --content " + quoted(kContent) + " --script " +

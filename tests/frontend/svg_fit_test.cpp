@@ -1,7 +1,7 @@
 // Fitting an SVG document's root element to a pixel size.
-#include <gtest/gtest.h>
-
 #include "frontend/svg_fit.h"
+
+#include <gtest/gtest.h>
 
 namespace tobira::frontend {
 namespace {
@@ -17,8 +17,7 @@ TEST(SvgFitTest, RootIsSizedAndStretchedWithTheRestUntouched) {
        R"(<svg viewBox="0 0 256 256" width="40" height="20" preserveAspectRatio="none"><rect/></svg>)"},
       {"no viewBox: the old size becomes one", R"(<svg width="100px" height="50"><g/></svg>)",
        R"(<svg viewBox="0 0 100.000000 50.000000" width="40" height="20" preserveAspectRatio="none"><g/></svg>)"},
-      {"an aspect rule is replaced",
-       R"(<svg viewBox="0 0 1 1" preserveAspectRatio="xMidYMid meet"/>)",
+      {"an aspect rule is replaced", R"(<svg viewBox="0 0 1 1" preserveAspectRatio="xMidYMid meet"/>)",
        R"(<svg viewBox="0 0 1 1" width="40" height="20" preserveAspectRatio="none"/>)"},
       {"prolog, comment and quotes kept",
        "<?xml version=\"1.0\"?><!-- <svgish> --><svg\n  xmlns='http://www.w3.org/2000/svg' data-x='a>b' "

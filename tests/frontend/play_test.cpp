@@ -1,0 +1,36 @@
+// `tobira play` where there is no display: one line that points to the headless commands.
+// Built only with the front end, the one part that has SDL.
+#ifdef TOBIRA_HAVE_FRONTEND
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace tobira::frontend {
+namespace {
+
+TEST(PlayCommandTest, WithoutADisplaySaysSoInOneLineAndExitsWithTwo) {
+  std::string log = ::testing::TempDir() + "/tobira_play_no_display.txt";
+  for (const char* env :
+       {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "env SDL_VIDEODRIVER=dummy"}) {
+    std::string cmd = std::string(env) + " '" TOBIRA_BINARY "' play --save '" + ::testing::TempDir() +
+                      "/unused.db' 2>'" + log + "'";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << env;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << env;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string said = text.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << env << ": " << said;
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    EXPECT_NE(said.find("tobira script"), std::string::npos) << said;
+    EXPECT_NE(said.find("tobira screenshot"), std::string::npos) << said;
+  }
+}
+
+}  // namespace
+}  // namespace tobira::frontend
+
+#endif  // TOBIRA_HAVE_FRONTEND
