@@ -12,12 +12,11 @@ namespace {
 using IM = ItemManager;
 
 constexpr int IM::*kHeld[] = {
-    &IM::haveItem1,  &IM::haveItem2,  &IM::haveItem3,  &IM::haveItem4,  &IM::haveItem5,
-    &IM::haveItem6,  &IM::haveItem7,  &IM::haveItem8,  &IM::haveItem9,  &IM::haveItem10,
-    &IM::haveItem11, &IM::haveItem12, &IM::haveItem13, &IM::haveItem14, &IM::haveItem15,
-    &IM::haveItem16, &IM::haveItem17, &IM::haveItem18, &IM::haveItem19, &IM::haveItem20,
-    &IM::haveItem21, &IM::haveItem22, &IM::haveItem23, &IM::haveItem24, &IM::haveItem25,
-    &IM::haveItem26, &IM::haveItem27, &IM::haveItem28, &IM::haveItem29, &IM::haveItem30,
+    &IM::haveItem1,  &IM::haveItem2,  &IM::haveItem3,  &IM::haveItem4,  &IM::haveItem5,  &IM::haveItem6,
+    &IM::haveItem7,  &IM::haveItem8,  &IM::haveItem9,  &IM::haveItem10, &IM::haveItem11, &IM::haveItem12,
+    &IM::haveItem13, &IM::haveItem14, &IM::haveItem15, &IM::haveItem16, &IM::haveItem17, &IM::haveItem18,
+    &IM::haveItem19, &IM::haveItem20, &IM::haveItem21, &IM::haveItem22, &IM::haveItem23, &IM::haveItem24,
+    &IM::haveItem25, &IM::haveItem26, &IM::haveItem27, &IM::haveItem28, &IM::haveItem29, &IM::haveItem30,
 };
 static_assert(std::size(kHeld) == IM::kItems);
 
@@ -28,46 +27,45 @@ struct Saved {
 
 // Load and save order. Item 21 is not saved.
 constexpr Saved kSaved[] = {
-    {"KEY_HAVEITEM1", &IM::haveItem1},   {"KEY_HAVEITEM2", &IM::haveItem2},
-    {"KEY_HAVEITEM3", &IM::haveItem3},   {"KEY_HAVEITEM4", &IM::haveItem4},
-    {"KEY_HAVEITEM5", &IM::haveItem5},   {"KEY_HAVEITEM6", &IM::haveItem6},
-    {"KEY_HAVEITEM7", &IM::haveItem7},   {"KEY_HAVEITEM8", &IM::haveItem8},
-    {"KEY_HAVEITEM9", &IM::haveItem9},   {"KEY_HAVEITEM10", &IM::haveItem10},
-    {"KEY_HAVEITEM11", &IM::haveItem11}, {"KEY_HAVEITEM12", &IM::haveItem12},
-    {"KEY_HAVEITEM13", &IM::haveItem13}, {"KEY_HAVEITEM14", &IM::haveItem14},
-    {"KEY_HAVEITEM15", &IM::haveItem15}, {"KEY_HAVEITEM16", &IM::haveItem16},
-    {"KEY_HAVEITEM17", &IM::haveItem17}, {"KEY_HAVEITEM18", &IM::haveItem18},
-    {"KEY_HAVEITEM19", &IM::haveItem19}, {"KEY_HAVEITEM20", &IM::haveItem20},
-    {"KEY_HAVEITEM22", &IM::haveItem22}, {"KEY_HAVEITEM23", &IM::haveItem23},
-    {"KEY_HAVEITEM24", &IM::haveItem24}, {"KEY_HAVEITEM25", &IM::haveItem25},
-    {"KEY_HAVEITEM26", &IM::haveItem26}, {"KEY_HAVEITEM27", &IM::haveItem27},
-    {"KEY_HAVEITEM28", &IM::haveItem28}, {"KEY_HAVEITEM29", &IM::haveItem29},
-    {"KEY_HAVEITEM30", &IM::haveItem30}, {"KEY_TANAOPEN", &IM::tanaopen_In},
+    {"KEY_HAVEITEM1", &IM::haveItem1},    {"KEY_HAVEITEM2", &IM::haveItem2},
+    {"KEY_HAVEITEM3", &IM::haveItem3},    {"KEY_HAVEITEM4", &IM::haveItem4},
+    {"KEY_HAVEITEM5", &IM::haveItem5},    {"KEY_HAVEITEM6", &IM::haveItem6},
+    {"KEY_HAVEITEM7", &IM::haveItem7},    {"KEY_HAVEITEM8", &IM::haveItem8},
+    {"KEY_HAVEITEM9", &IM::haveItem9},    {"KEY_HAVEITEM10", &IM::haveItem10},
+    {"KEY_HAVEITEM11", &IM::haveItem11},  {"KEY_HAVEITEM12", &IM::haveItem12},
+    {"KEY_HAVEITEM13", &IM::haveItem13},  {"KEY_HAVEITEM14", &IM::haveItem14},
+    {"KEY_HAVEITEM15", &IM::haveItem15},  {"KEY_HAVEITEM16", &IM::haveItem16},
+    {"KEY_HAVEITEM17", &IM::haveItem17},  {"KEY_HAVEITEM18", &IM::haveItem18},
+    {"KEY_HAVEITEM19", &IM::haveItem19},  {"KEY_HAVEITEM20", &IM::haveItem20},
+    {"KEY_HAVEITEM22", &IM::haveItem22},  {"KEY_HAVEITEM23", &IM::haveItem23},
+    {"KEY_HAVEITEM24", &IM::haveItem24},  {"KEY_HAVEITEM25", &IM::haveItem25},
+    {"KEY_HAVEITEM26", &IM::haveItem26},  {"KEY_HAVEITEM27", &IM::haveItem27},
+    {"KEY_HAVEITEM28", &IM::haveItem28},  {"KEY_HAVEITEM29", &IM::haveItem29},
+    {"KEY_HAVEITEM30", &IM::haveItem30},  {"KEY_TANAOPEN", &IM::tanaopen_In},
     {"KEY_TANAOPEN2", &IM::tanaopen2_In}, {"KEY_KEY", &IM::key_In},
-    {"KEY_KEY2", &IM::key2_In},          {"KEY_FIRE", &IM::fire_In},
-    {"KEY_FIRE2", &IM::fire2_In},        {"KEY_WATER", &IM::water_In},
-    {"KEY_WATER2", &IM::water2_In},      {"KEY_YOGORE", &IM::yogore_In},
-    {"KEY_TOTTE", &IM::totte_In},        {"KEY_TOTTE2", &IM::totte2_In},
-    {"KEY_CANDLE", &IM::candle_In},      {"KEY_TAMA", &IM::tama_In},
-    {"KEY_TAMA2", &IM::tama2_In},        {"KEY_TAMA3", &IM::tama3_In},
-    {"KEY_PANEL1", &IM::panel1_In},      {"KEY_PANEL2", &IM::panel2_In},
-    {"KEY_PANEL3", &IM::panel3_In},      {"KEY_PANEL2_1", &IM::panel2_1_In},
-    {"KEY_PANEL2_2", &IM::panel2_2_In},  {"KEY_PANEL2_3", &IM::panel2_3_In},
-    {"KEY_RAKUGAKI", &IM::rakugaki_In},  {"KEY_NEZI", &IM::nezi_In},
-    {"KEY_NEZI2", &IM::nezi2_In},        {"KEY_WINE", &IM::wine_In},
-    {"KEY_PENTI", &IM::penti_In},        {"KEY_KAMI", &IM::kami_In},
-    {"KEY_CAKE", &IM::cake_In},          {"KEY_AWASE", &IM::awase_In},
+    {"KEY_KEY2", &IM::key2_In},           {"KEY_FIRE", &IM::fire_In},
+    {"KEY_FIRE2", &IM::fire2_In},         {"KEY_WATER", &IM::water_In},
+    {"KEY_WATER2", &IM::water2_In},       {"KEY_YOGORE", &IM::yogore_In},
+    {"KEY_TOTTE", &IM::totte_In},         {"KEY_TOTTE2", &IM::totte2_In},
+    {"KEY_CANDLE", &IM::candle_In},       {"KEY_TAMA", &IM::tama_In},
+    {"KEY_TAMA2", &IM::tama2_In},         {"KEY_TAMA3", &IM::tama3_In},
+    {"KEY_PANEL1", &IM::panel1_In},       {"KEY_PANEL2", &IM::panel2_In},
+    {"KEY_PANEL3", &IM::panel3_In},       {"KEY_PANEL2_1", &IM::panel2_1_In},
+    {"KEY_PANEL2_2", &IM::panel2_2_In},   {"KEY_PANEL2_3", &IM::panel2_3_In},
+    {"KEY_RAKUGAKI", &IM::rakugaki_In},   {"KEY_NEZI", &IM::nezi_In},
+    {"KEY_NEZI2", &IM::nezi2_In},         {"KEY_WINE", &IM::wine_In},
+    {"KEY_PENTI", &IM::penti_In},         {"KEY_KAMI", &IM::kami_In},
+    {"KEY_CAKE", &IM::cake_In},           {"KEY_AWASE", &IM::awase_In},
 };
 static_assert(std::size(kSaved) == IM::kSavedKeys);
 
 // The item states All clears besides the held items: tanaopen_In ... cake_In, awase_In, kabekori_In.
 constexpr int IM::*kResetByAll[] = {
-    &IM::tanaopen_In, &IM::tanaopen2_In, &IM::key_In,      &IM::key2_In,     &IM::candle_In,
-    &IM::fire_In,     &IM::fire2_In,     &IM::water_In,    &IM::water2_In,   &IM::yogore_In,
-    &IM::totte_In,    &IM::totte2_In,    &IM::tama_In,     &IM::tama2_In,    &IM::tama3_In,
-    &IM::panel1_In,   &IM::panel2_In,    &IM::panel3_In,   &IM::panel2_1_In, &IM::panel2_2_In,
-    &IM::panel2_3_In, &IM::rakugaki_In,  &IM::nezi_In,     &IM::nezi2_In,    &IM::wine_In,
-    &IM::penti_In,    &IM::kami_In,      &IM::cake_In,     &IM::awase_In,    &IM::kabekori_In,
+    &IM::tanaopen_In, &IM::tanaopen2_In, &IM::key_In,      &IM::key2_In,     &IM::candle_In, &IM::fire_In,
+    &IM::fire2_In,    &IM::water_In,     &IM::water2_In,   &IM::yogore_In,   &IM::totte_In,  &IM::totte2_In,
+    &IM::tama_In,     &IM::tama2_In,     &IM::tama3_In,    &IM::panel1_In,   &IM::panel2_In, &IM::panel3_In,
+    &IM::panel2_1_In, &IM::panel2_2_In,  &IM::panel2_3_In, &IM::rakugaki_In, &IM::nezi_In,   &IM::nezi2_In,
+    &IM::wine_In,     &IM::penti_In,     &IM::kami_In,     &IM::cake_In,     &IM::awase_In,  &IM::kabekori_In,
 };
 
 // A world object pair shown while its state is exactly 1; `second` may be absent.
@@ -101,7 +99,9 @@ constexpr WorldPair kWorld[] = {
     {&IM::cake_In, &IM::Cake_Go, &IM::CakeHiki_Go},
 };
 
-void showIf(SceneObject o, bool shown) { o.setActive(shown); }
+void showIf(SceneObject o, bool shown) {
+  o.setActive(shown);
+}
 
 }  // namespace
 
@@ -254,7 +254,9 @@ int& ItemManager::held(int n) {
   return this->*kHeld[n - 1];
 }
 
-int ItemManager::held(int n) const { return const_cast<ItemManager*>(this)->held(n); }
+int ItemManager::held(int n) const {
+  return const_cast<ItemManager*>(this)->held(n);
+}
 
 int ItemManager::moveState(int MoveManager::*field) const {
   const MoveManager* mm = conect.component<MoveManager>();

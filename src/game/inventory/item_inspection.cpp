@@ -15,7 +15,9 @@ constexpr int kItem7Second = 38;
 constexpr int kCombined = 39;
 constexpr int kCombineA = 12, kCombineB = 13;  // combined with the other one's slot selected
 
-constexpr int slotOf(int item) { return (item - 1) % ItemManager::kSlots + 1; }
+constexpr int slotOf(int item) {
+  return (item - 1) % ItemManager::kSlots + 1;
+}
 
 }  // namespace
 
@@ -36,11 +38,20 @@ void ItemManager::Push_About_Item() {
   if (k < 1 || k > kSlots) return;  // nothing selected: the panel keeps its last picture
   // The item the slot shows: its highest tier held.
   switch (slotEntry(k)) {
-    case 3: About_Item.setPicture(about_Item[k + 20]); break;
-    case 4: About_Item.setPicture(about_Item[kCombined]); break;
-    case 2: About_Item.setPicture(about_Item[k + 10]); break;
-    case 1: About_Item.setPicture(about_Item[k]); break;
-    default: break;
+    case 3:
+      About_Item.setPicture(about_Item[k + 20]);
+      break;
+    case 4:
+      About_Item.setPicture(about_Item[kCombined]);
+      break;
+    case 2:
+      About_Item.setPicture(about_Item[k + 10]);
+      break;
+    case 1:
+      About_Item.setPicture(about_Item[k]);
+      break;
+    default:
+      break;
   }
 }
 

@@ -19,10 +19,10 @@ class ItemManager : public Component {
 
   static constexpr int kItems = 30;
   static constexpr int kSlots = 10;
-  static constexpr int kCoinPlaces = 3;       // the three-slot coin lock
-  static constexpr int kLastPlaces = 6;       // the six-slot item lock
-  static constexpr int kSlotPictures = 5;     // empty, three tiers, item 12 combined (slot 2 only)
-  static constexpr int kAboutPictures = 40;   // items 1 ... 30, then 37, 38, 39
+  static constexpr int kCoinPlaces = 3;      // the three-slot coin lock
+  static constexpr int kLastPlaces = 6;      // the six-slot item lock
+  static constexpr int kSlotPictures = 5;    // empty, three tiers, item 12 combined (slot 2 only)
+  static constexpr int kAboutPictures = 40;  // items 1 ... 30, then 37, 38, 39
   static constexpr int kSavedKeys = 58;
 
   // ---- State (inventory_state.cpp)

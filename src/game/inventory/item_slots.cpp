@@ -23,12 +23,11 @@ constexpr Array<Picture> IM::*kSlotPictureArrays[] = {
     &IM::item6, &IM::item7, &IM::item8, &IM::item9, &IM::item10,
 };
 constexpr SceneObject IM::*kPickups[] = {
-    &IM::Item1_Ari,  &IM::Item2_Ari,  &IM::Item3_Ari,  &IM::Item4_Ari,  &IM::Item5_Ari,
-    &IM::Item6_Ari,  &IM::Item7_Ari,  &IM::Item8_Ari,  &IM::Item9_Ari,  &IM::Item10_Ari,
-    &IM::Item11_Ari, &IM::Item12_Ari, &IM::Item13_Ari, &IM::Item14_Ari, &IM::Item15_Ari,
-    &IM::Item16_Ari, &IM::Item17_Ari, &IM::Item18_Ari, &IM::Item19_Ari, &IM::Item20_Ari,
-    &IM::Item21_Ari, &IM::Item22_Ari, &IM::Item23_Ari, &IM::Item24_Ari, &IM::Item25_Ari,
-    &IM::Item26_Ari, &IM::Item27_Ari, &IM::Item28_Ari, &IM::Item29_Ari, &IM::Item30_Ari,
+    &IM::Item1_Ari,  &IM::Item2_Ari,  &IM::Item3_Ari,  &IM::Item4_Ari,  &IM::Item5_Ari,  &IM::Item6_Ari,
+    &IM::Item7_Ari,  &IM::Item8_Ari,  &IM::Item9_Ari,  &IM::Item10_Ari, &IM::Item11_Ari, &IM::Item12_Ari,
+    &IM::Item13_Ari, &IM::Item14_Ari, &IM::Item15_Ari, &IM::Item16_Ari, &IM::Item17_Ari, &IM::Item18_Ari,
+    &IM::Item19_Ari, &IM::Item20_Ari, &IM::Item21_Ari, &IM::Item22_Ari, &IM::Item23_Ari, &IM::Item24_Ari,
+    &IM::Item25_Ari, &IM::Item26_Ari, &IM::Item27_Ari, &IM::Item28_Ari, &IM::Item29_Ari, &IM::Item30_Ari,
 };
 static_assert(std::size(kIcons) == IM::kSlots && std::size(kSlotPictureArrays) == IM::kSlots);
 static_assert(std::size(kPickups) == IM::kItems);
@@ -36,8 +35,8 @@ static_assert(std::size(kPickups) == IM::kItems);
 // Where the selection frame sits for item_Flame_Set 0 ... 10: parked right of the bar for none,
 // then two rows of five.
 constexpr Vec3 kFramePositions[] = {
-    {300, -252, 0}, {-143, -264, 0}, {-72, -264, 0}, {0, -264, 0}, {72, -264, 0}, {143, -264, 0},
-    {-143, -339, 0}, {-72, -339, 0}, {0, -339, 0}, {72, -339, 0}, {143, -339, 0},
+    {300, -252, 0},  {-143, -264, 0}, {-72, -264, 0}, {0, -264, 0},  {72, -264, 0},  {143, -264, 0},
+    {-143, -339, 0}, {-72, -339, 0},  {0, -339, 0},   {72, -339, 0}, {143, -339, 0},
 };
 static_assert(std::size(kFramePositions) == IM::kSlots + 1);
 
@@ -47,8 +46,7 @@ static_assert(std::size(kFramePositions) == IM::kSlots + 1);
 
 template <std::size_t... I>
 void bindPickups(Binder<IM>& b, std::index_sequence<I...>) {
-  (b.template handler<&IM::pushItemGet<int(I) + 1>>(
-       ("Push_Item" + std::to_string(I + 1) + "Get").c_str()),
+  (b.template handler<&IM::pushItemGet<int(I) + 1>>(("Push_Item" + std::to_string(I + 1) + "Get").c_str()),
    ...);
 }
 
@@ -196,28 +194,55 @@ bool ItemManager::coinInAnyLock(int kind) const {
   return false;
 }
 
+// The condition under which slot `slot` marks its item of `tier` as used up.
 bool ItemManager::tierUsedUp(int slot, int tier) const {
-  switch (slot * 10 + tier) {
-    case 11: return fire_In == 1;
-    case 12: return moveState(&MoveManager::t2open) == 1;
-    case 13: return kabekori_In == 1;
-    case 21: return tama3_In == 1;
-    case 22: return key_In == 1;
-    case 23: return moveState(&MoveManager::door) == 1;
-    case 31: return cake_In == 1;
-    case 32: return awase_In == 1;
-    case 41: return coinInAnyLock(1);
-    case 51: return yogore_In == 1;
-    case 52: return tama_In == 1;
-    case 61: return coinInAnyLock(2);
-    case 71: return haveItem8 == 1;
-    case 72: return nezi2_In == 1;
-    case 81: return coinInAnyLock(3);
-    case 91: return coinmodosi_In == 1 || kabecoin_In == 1;
-    case 101: return tama2_In == 1;
-    case 102: return moveState(&MoveManager::kori_In) == 1;
-    default: return false;
+  if (tier == 1) {
+    switch (slot) {
+      case 1:
+        return fire_In == 1;
+      case 2:
+        return tama3_In == 1;
+      case 3:
+        return cake_In == 1;
+      case 4:
+        return coinInAnyLock(1);
+      case 5:
+        return yogore_In == 1;
+      case 6:
+        return coinInAnyLock(2);
+      case 7:
+        return haveItem8 == 1;
+      case 8:
+        return coinInAnyLock(3);
+      case 9:
+        return coinmodosi_In == 1 || kabecoin_In == 1;
+      case 10:
+        return tama2_In == 1;
+    }
+  } else if (tier == 2) {
+    switch (slot) {
+      case 1:
+        return moveState(&MoveManager::t2open) == 1;
+      case 2:
+        return key_In == 1;
+      case 3:
+        return awase_In == 1;
+      case 5:
+        return tama_In == 1;
+      case 7:
+        return nezi2_In == 1;
+      case 10:
+        return moveState(&MoveManager::kori_In) == 1;
+    }
+  } else if (tier == 3) {
+    switch (slot) {
+      case 1:
+        return kabekori_In == 1;
+      case 2:
+        return moveState(&MoveManager::door) == 1;
+    }
   }
+  return false;
 }
 
 bool ItemManager::usedUp(int slot) const {

@@ -14,8 +14,8 @@ constexpr double kCandleDelay = 1.0;
 constexpr int kCoinKind1Slot = 4;
 constexpr int kCoinKind2Slot = 6;
 constexpr int kCoinKind3Slot = 8;
-constexpr int kWallCoinSlot = 9;    // item 9, the coin that can be taken back out
-constexpr int kWallIceSlot = 1;     // item 21, which stays in once put in
+constexpr int kWallCoinSlot = 9;  // item 9, the coin that can be taken back out
+constexpr int kWallIceSlot = 1;   // item 21, which stays in once put in
 constexpr int kWallIceItem = 21;
 
 }  // namespace
@@ -69,9 +69,13 @@ void ItemManager::AACandle_ari() {
   audioSource.playOneShot(fire_Oto);
 }
 
-void ItemManager::CANDLE() { fire_In = 1; }
+void ItemManager::CANDLE() {
+  fire_In = 1;
+}
 
-void ItemManager::AAEmeraru_ari() { useOnce(tama3_In, 2, push1); }
+void ItemManager::AAEmeraru_ari() {
+  useOnce(tama3_In, 2, push1);
+}
 
 void ItemManager::AKey_ari() {
   if (awase_In != 1) return;
@@ -84,22 +88,34 @@ void ItemManager::AKabe_ari() {
   useOnce(kabekori_In, 2, push1);
 }
 
-void ItemManager::AACake_ari() { useOnce(cake_In, 3, Sound{}); }
+void ItemManager::AACake_ari() {
+  useOnce(cake_In, 3, Sound{});
+}
 
-void ItemManager::AACoinnezi_ari() { useOnce(nezi_In, 4, push1); }
+void ItemManager::AACoinnezi_ari() {
+  useOnce(nezi_In, 4, push1);
+}
 
-void ItemManager::AGia_ari() { useOnce(tama_In, 5, push1); }
+void ItemManager::AGia_ari() {
+  useOnce(tama_In, 5, push1);
+}
 
-void ItemManager::AYogore_ari() { useOnce(yogore_In, 5, yogore_Oto); }
+void ItemManager::AYogore_ari() {
+  useOnce(yogore_In, 5, yogore_Oto);
+}
 
 void ItemManager::ARenti_ari() {
   if (haveItem17 != 1) return;
   useOnce(nezi2_In, 7, push1);
 }
 
-void ItemManager::ACoinmodosi_ari() { useOnce(coinmodosi_In, kWallCoinSlot, push1); }
+void ItemManager::ACoinmodosi_ari() {
+  useOnce(coinmodosi_In, kWallCoinSlot, push1);
+}
 
-void ItemManager::AAka_ari() { useOnce(tama2_In, 10, push1); }
+void ItemManager::AAka_ari() {
+  useOnce(tama2_In, 10, push1);
+}
 
 void ItemManager::putOrTakeCoin(Array<int>& places, int place) {
   int& v = places[place];
@@ -119,18 +135,40 @@ void ItemManager::putOrTakeCoin(Array<int>& places, int place) {
   item_Flame_Set = 0;
 }
 
-void ItemManager::COIN(int coinNo) { putOrTakeCoin(Coin_In, coinNo); }
-void ItemManager::LAST(int lastNo) { putOrTakeCoin(Last_In, lastNo); }
+void ItemManager::COIN(int coinNo) {
+  putOrTakeCoin(Coin_In, coinNo);
+}
+void ItemManager::LAST(int lastNo) {
+  putOrTakeCoin(Last_In, lastNo);
+}
 
-void ItemManager::ACoin_1() { COIN(0); }
-void ItemManager::ACoin_2() { COIN(1); }
-void ItemManager::ACoin_3() { COIN(2); }
-void ItemManager::ALast_1() { LAST(0); }
-void ItemManager::ALast_2() { LAST(1); }
-void ItemManager::ALast_3() { LAST(2); }
-void ItemManager::ALast_4() { LAST(3); }
-void ItemManager::ALast_5() { LAST(4); }
-void ItemManager::ALast_6() { LAST(5); }
+void ItemManager::ACoin_1() {
+  COIN(0);
+}
+void ItemManager::ACoin_2() {
+  COIN(1);
+}
+void ItemManager::ACoin_3() {
+  COIN(2);
+}
+void ItemManager::ALast_1() {
+  LAST(0);
+}
+void ItemManager::ALast_2() {
+  LAST(1);
+}
+void ItemManager::ALast_3() {
+  LAST(2);
+}
+void ItemManager::ALast_4() {
+  LAST(3);
+}
+void ItemManager::ALast_5() {
+  LAST(4);
+}
+void ItemManager::ALast_6() {
+  LAST(5);
+}
 
 void ItemManager::CoinMiss() {
   for (int i = 0; i < kCoinPlaces; ++i) Coin_In[i] = 0;
