@@ -22,13 +22,13 @@ def device_button(scene, name, parent, rect, handler, opener):
     rect_obj(scene, name, parent, rect, button=[f"{BP}.{handler}", f"MoveManager.{opener}"])
 
 
-def placeholders(scene, field, count, picture=None):
+def placeholders(scene, field, count, picture=None, active=True):
     """Objects in the hidden holder for array entries that no shipped device uses; those of a
     removed dial or tile set show the set's first face, so that its handlers still work."""
     names = []
     for i in range(count):
         name = f"Unused_{field}_{i}"
-        scene.obj(name, parent="Unused", image=image(picture) if picture else None)
+        scene.obj(name, parent="Unused", active=active, image=image(picture) if picture else None)
         names.append(name)
     return names
 
@@ -297,9 +297,10 @@ def build_lights(scene, bp):
                       f"APush_Tentou1_{k + 1}", "AButton_Pass_Open1")
         lamps.append(name)
     bp["Tentou1_Go"], bp["Tentou1_In"] = lamps, [0] * 7
-    # Panels 2 to 4 are not in the shipped game: all lights off, placeholder lamps.
+    # Panels 2 to 4 are not in the shipped game: all lights off, placeholder lamps hidden to
+    # match, since a lamp is only shown or hidden when its light is toggled.
     for panel in (2, 3, 4):
-        bp[f"Tentou{panel}_Go"] = placeholders(scene, f"Tentou{panel}_Go", 6)
+        bp[f"Tentou{panel}_Go"] = placeholders(scene, f"Tentou{panel}_Go", 6, active=False)
         bp[f"Tentou{panel}_In"] = [0] * 6
 
 
