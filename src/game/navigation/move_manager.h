@@ -55,6 +55,7 @@ class MoveManager : public Component {
   static constexpr int kDoorMovePictures = 6;
   static constexpr int kBookPages = 10;
   static constexpr int kClockHands = 12;
+  static constexpr int kClockHandsShown = 10;  // the sweeps show entries 0 ... 9 only
 
   void start() override;
   void update() override;

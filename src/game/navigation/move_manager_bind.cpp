@@ -71,7 +71,7 @@ void MoveManager::bindNavigation(Binder<MoveManager>& b) {
   TOBIRA_FIELD(b, M, Coinpush_Go);
   TOBIRA_FIELD(b, M, DoorMove_Sp, kDoorMovePictures);
   TOBIRA_FIELD(b, M, Book1_Sp, kBookPages);
-  TOBIRA_FIELD(b, M, ClockHari_Sp, kClockHands);
+  TOBIRA_FIELD(b, M, ClockHari_Sp, kClockHandsShown);
 
   TOBIRA_FIELD(b, M, Isi_Oto);
   TOBIRA_FIELD(b, M, book_Oto);
