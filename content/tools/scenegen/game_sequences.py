@@ -113,8 +113,11 @@ def build_ending(scene, mm):
     white = scene.svg("ending/wall", wall_svg(WARM_WHITE))
 
     def screen(name, picture, fade, fadetime, active=False, position=(500, 0), label=None):
+        # A step shows a screen after that frame's fades ran, so it is drawn once before its fade
+        # starts: a fading-in screen waits clear rather than flashing opaque for that frame.
+        colour = (1, 1, 1, 0) if fade == "fadeout" else (1, 1, 1, 1)
         scene.obj(name, parent="EndingLayer", position=position, size=FULL, active=active,
-                  image=image(picture, blocks_taps=True), text=text(label, 72, INK) if label else None)
+                  image=image(picture, colour, blocks_taps=True), text=text(label, 72, INK) if label else None)
         if fade:
             scene.component(name, fade)["fadetime"] = fadetime
         mm[name] = name
