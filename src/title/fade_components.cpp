@@ -14,6 +14,13 @@ void checkFadeTime(const Component& c, float fadetime) {
                      std::to_string(fadetime));
 }
 
+// Writing a colour would give an object without an image a flat rectangle the scene never drew.
+void checkHasImage(const Component& c) {
+  if (const ObjectData* d = c.host().data(c.object()); d && d->hasImage) return;
+  throw ContentError("scenes/" + c.host().currentScene() + ".json: object " + c.object().name() + ", " +
+                     c.descriptor().typeName() + ": needs an image to fade");
+}
+
 void setOpacity(SceneObject image, float opacity) {
   Color c = image.color();
   c.a = opacity;
@@ -33,6 +40,7 @@ void fadein::bind(Binder<fadein>& b) {
 }
 
 void fadein::create() {
+  checkHasImage(*this);
   checkFadeTime(*this, fadetime);
 }
 
@@ -53,6 +61,7 @@ void fadeout::bind(Binder<fadeout>& b) {
 }
 
 void fadeout::create() {
+  checkHasImage(*this);
   checkFadeTime(*this, fadetime);
 }
 

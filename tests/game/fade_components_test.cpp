@@ -55,5 +55,23 @@ TEST(FadeComponents, AFadeTimeThatIsNotPositiveIsAContentError) {
   }
 }
 
+// Fading an object without an image would paint a flat rectangle where the scene has none.
+TEST(FadeComponents, AFadeOnAnObjectWithoutAnImageIsAContentError) {
+  for (const Descriptor* d : {&fadein::staticDescriptor(), &fadeout::staticDescriptor()}) {
+    Host host{HostOptions{}};
+    SceneObject wall = host.createObject("Fadewall");
+    Component* c = host.addComponent(wall, *d);
+    *static_cast<float*>(d->findField("fadetime")->address(*c)) = 1;
+    try {
+      host.createComponents(host.sceneSerial());
+      ADD_FAILURE() << d->typeName() << " accepted an object without an image";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("object Fadewall, " + d->typeName() + ": needs an image"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tobira::game
