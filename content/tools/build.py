@@ -14,6 +14,7 @@ sys.path.insert(0, HERE)
 
 from scenegen import lib  # noqa: E402
 from scenegen import scenes  # noqa: E402
+from scenegen import art  # noqa: E402
 
 
 def outputs():
@@ -22,9 +23,9 @@ def outputs():
         files[f"scenes/{scene.name}.json"] = (json.dumps(scene.to_json(), indent=1, ensure_ascii=False) + "\n").encode()
         for path, (fill, label) in scene.pictures.items():
             if path.endswith(".svg"):
-                files[path] = lib.svg_placeholder(fill, label).encode()
+                files[path] = (art.draw(path, fill, label) or lib.svg_placeholder(fill, label)).encode()
         for path, text in scene.svgs.items():
-            files[path] = text.encode()
+            files[path] = (art.draw(path) or text).encode()
         for path, (freq, seconds) in scene.sounds.items():
             files[path] = lib.wav_tone(freq, seconds)
     return files

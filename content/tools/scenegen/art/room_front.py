@@ -1,0 +1,667 @@
+"""The front wall of the room: the three-tier shelf and its cabinets, the painting and the safe
+behind it, the cuckoo clock, the front door and its candle panel, with their world objects."""
+import math
+
+from scenegen.art import picture
+from scenegen.art import font
+from scenegen.art.canvas import Canvas
+from scenegen.art.common import (INK, LINE, shade, tint, cell, wall, wood_panel, brass_plate, screw,
+                                 interior, CREAM, HONEY, WALNUT, BRASS, IRON, RUBY, EMERALD, NAVY,
+                                 DUSK, SKY, SAGE, DARK, WHITE, VELVET, SOOT, PAPER, star)
+
+OAK = "#9A6436"
+TIERS = [(0.69, 0.966), (0.345, 0.655), (0.034, 0.31)]   # top, middle, bottom (fractions of height)
+KNOB_BROWN = "#5B3A24"
+STICKER = "#EFE6C4"
+
+
+# Birds ---------------------------------------------------------------------------------------
+def bird(c, x, y, s, colour, facing=1, perched=True):
+    """A round little bird, s its body radius."""
+    f = facing
+    c.path(f"M {x - f * s * 0.7},{y + s * 0.1} L {x - f * s * 1.7},{y + s * 0.55} "
+           f"L {x - f * s * 1.55},{y - s * 0.15} Z", shade(colour, 0.15), INK, max(1.2, s * 0.12))
+    c.ellipse(x, y, s, s * 0.82, colour, sw=max(1.2, s * 0.12))
+    c.circle(x + f * s * 0.75, y + s * 0.65, s * 0.5, colour, sw=max(1.2, s * 0.12))
+    c.poly([(x + f * s * 1.15, y + s * 0.75), (x + f * s * 1.65, y + s * 0.6), (x + f * s * 1.15, y + s * 0.45)],
+           "#E6A23C", sw=max(1, s * 0.08))
+    eye = WHITE if colour in ("#2B2624", INK) else INK
+    c.circle(x + f * s * 0.9, y + s * 0.75, max(0.8, s * 0.1), eye, stroke=None)
+    c.path(f"M {x - f * s * 0.35},{y + s * 0.15} Q {x + f * s * 0.1},{y - s * 0.35} {x + f * s * 0.5},{y}",
+           None, shade(colour, 0.3) if colour != "#2B2624" else "#5A514C", max(1, s * 0.1))
+    if perched:
+        for dx in (-0.2, 0.25):
+            c.line([(x + dx * s, y - s * 0.75), (x + dx * s, y - s * 1.05)], "#E6A23C", max(1, s * 0.12))
+
+
+BIRD_W, BIRD_B = "#FFFFFF", "#2B2624"
+
+
+# The shelf -----------------------------------------------------------------------------------
+def shelf(c, x0, y0, x1, y1, moons_glow=False):
+    """The three-tier shelf in the box (x0, y0)-(x1, y1), its cabinets shut."""
+    W, H = x1 - x0, y1 - y0
+    c.box(x0, y0, x1, y1, WALNUT, r=8)
+    c.box(x0 + W * 0.015, y1 - H * 0.02, x1 - W * 0.015, y1 - H * 0.005, shade(WALNUT, 0.2), stroke=None)
+    out = []
+    for n, (b, t) in enumerate(TIERS):
+        ty0, ty1 = y0 + H * b, y0 + H * t
+        tx0, tx1 = x0 + W * 0.05, x1 - W * 0.05
+        tw, th = tx1 - tx0, ty1 - ty0
+        cx, cy = (tx0 + tx1) / 2, (ty0 + ty1) / 2
+        wood_panel(c, cx, cy, tw, th, HONEY, r=6, inset=False)
+        c.box(tx0 + tw * 0.05, ty0 + th * 0.08, tx1 - tw * 0.05, ty1 - th * 0.08, shade(HONEY, 0.06), sw=2, r=4)
+        m = min(tw, th)
+        if n == 0:
+            r = m * 0.25
+            for i, col in enumerate((BIRD_W, BIRD_B)):
+                bx = cx + (i * 2 - 1) * tw * 0.22
+                c.circle(bx, cy, r, BRASS)
+                c.circle(bx, cy, r * 0.78, CREAM, sw=2)
+                bird(c, bx - r * 0.1, cy - r * 0.05, r * 0.36, col, perched=False)
+        elif n == 1:
+            r = min(th * 0.075, tw * 0.09)
+            c.rect(cx, cy, r * 3.2, th * 0.86, shade(BRASS, 0.05), r=r, sw=2)
+            for i in range(5):
+                ky = cy + th * 0.34 - i * th * 0.17
+                c.circle(cx, ky, r, KNOB_BROWN, sw=2)
+        else:
+            r = min(th * 0.22, tw * 0.1)
+            for i in range(3):
+                dx = cx + (i - 1) * tw * 0.28
+                c.circle(dx, cy, r, BRASS, sw=2)
+                c.circle(dx, cy, r * 0.75, NAVY, sw=1.5)
+            # pale moon stickers on the door's frame
+            for sx, sy, rr in ((-0.44, 0.3, 0.09), (0.44, -0.28, 0.08), (-0.44, -0.3, 0.06),
+                               (0.44, 0.32, 0.06), (0, 0.4, 0.05)):
+                out.append((cx + sx * tw, cy + sy * th, max(2.5, rr * th)))
+            for mx, my, mr in out:
+                moon_sticker(c, mx, my, mr, MINT if moons_glow else STICKER)
+        # little hinges and a keyhole
+        c.rect(tx0 + 2, cy + th * 0.28, max(3, tw * 0.03), th * 0.14, BRASS, sw=1.5)
+        c.rect(tx0 + 2, cy - th * 0.28, max(3, tw * 0.03), th * 0.14, BRASS, sw=1.5)
+    return out
+
+
+def moon_sticker(c, x, y, r, colour):
+    """A crescent sticker."""
+    c.path(f"M {x},{y + r} C {x - r * 1.35},{y + r} {x - r * 1.35},{y - r} {x},{y - r} "
+           f"C {x - r * 0.6},{y - r * 0.6} {x - r * 0.6},{y + r * 0.6} {x},{y + r} Z", colour,
+           shade(colour, 0.35), max(1, r * 0.2))
+
+
+# The painting --------------------------------------------------------------------------------
+BIRDS = [BIRD_W, BIRD_B, BIRD_B, BIRD_W, BIRD_W, BIRD_B, BIRD_W]
+
+
+def painting(c, x, y, k, latch=True):
+    """The gilt-framed sunset with seven birds on a wire; local size 480 x 400."""
+    with c.at(x, y, k):
+        c.rect(4, -6, 480, 400, shade(INK, 0.2), stroke=None, opacity=0.25)   # shadow on the wall
+        c.rect(0, 0, 480, 400, BRASS, r=8)
+        c.rect(0, 0, 448, 368, shade(BRASS, 0.15), sw=2, r=4)
+        # the sunset in flat bands
+        c.rect(0, 0, 420, 340, DUSK, sw=2)
+        c.box(-210, 60, 210, 170, "#E9B9A8", stroke=None)
+        c.box(-210, -40, 210, 60, "#F2B98A", stroke=None)
+        c.circle(60, -40, 56, "#F8D77E", stroke=None)
+        c.box(-210, -170, 210, -40, "#F6CB8E", stroke=None)
+        c.path("M -210,-90 Q -140,-30 -60,-80 Q 10,-120 90,-70 Q 160,-30 210,-80 L 210,-170 L -210,-170 Z",
+               SAGE, None)
+        c.path("M -210,-130 Q -100,-90 0,-125 Q 120,-160 210,-120 L 210,-170 L -210,-170 Z", "#6F9358", None)
+        c.rect(0, 0, 420, 340, None, sw=2)
+        # telegraph pole and the wire
+        c.rect(-180, -40, 10, 250, WALNUT, sw=2)
+        c.line([(-200, 60), (-160, 60)], WALNUT, 6)
+        c.path("M -178,60 Q 20,10 210,55", None, INK, 2.5)
+        for i, col in enumerate(BIRDS):
+            bx = -140 + i * 50
+            t = (bx + 178) / 388
+            wy = (1 - t) ** 2 * 60 + 2 * (1 - t) * t * 10 + t * t * 55
+            bird(c, bx, wy + 15, 13, col)
+        # the empty green socket at the top centre of the frame
+        c.ellipse(0, 190, 20, 13, shade(EMERALD, 0.6), sw=2)
+        c.ellipse(0, 190, 12, 7, shade(EMERALD, 0.75), stroke=None)
+        if latch:
+            c.rect(244, 0, 22, 40, BRASS, r=4, sw=2)
+            c.rect(252, 0, 10, 16, shade(BRASS, 0.3), sw=1.5)
+
+
+# The cuckoo clock ----------------------------------------------------------------------------
+def clock_face(c, x, y, r, clean=True, dots=False):
+    c.circle(x, y, r, BRASS)
+    c.circle(x, y, r * 0.9, WHITE if clean else "#D8D0C2", sw=2)
+    for h in range(12):
+        a = math.radians(h * 30)
+        r0 = r * (0.72 if h % 3 == 0 else 0.78)
+        c.line([(x + math.sin(a) * r0, y + math.cos(a) * r0),
+                (x + math.sin(a) * r * 0.85, y + math.cos(a) * r * 0.85)], INK, max(1.5, r * (0.035 if h % 3 == 0 else 0.022)))
+    for h, s in ((12, "12"), (3, "3"), (6, "6"), (9, "9")):
+        a = math.radians(h * 30)
+        nx, ny = x + math.sin(a) * r * 0.55, y + math.cos(a) * r * 0.55
+        font.text(c, s, nx, ny - r * 0.07, r * 0.15, INK, weight=max(1.2, r * 0.025))
+    if dots:
+        for h, col in ((10, RUBY), (6, "#2F6DB5")):
+            a = math.radians(h * 30)
+            c.circle(x + math.sin(a) * r * 0.66, y + math.cos(a) * r * 0.66, r * 0.085, col, sw=2)
+    if not clean:
+        # soot over the face
+        for sx, sy, rr, op in ((-0.3, 0.25, 0.45, 0.55), (0.3, -0.1, 0.5, 0.5), (-0.1, -0.4, 0.4, 0.5),
+                               (0.35, 0.45, 0.3, 0.45), (-0.45, -0.15, 0.3, 0.5)):
+            c.ellipse(x + sx * r, y + sy * r, rr * r, rr * r * 0.8, SOOT, stroke=None, opacity=op)
+
+
+def cuckoo_clock(c, x, y, k, weights=True, face=True):
+    """The cuckoo clock in CLOCK's units: face centre (0, 60), radius 112."""
+    with c.at(x, y, k):
+        if weights:
+            for cx in (-60, 60):
+                c.line([(cx, -300), (cx, -720)], "#8C7A5A", 4, dash="8 6")
+                c.path(f"M {cx - 22},-720 Q {cx - 26},-800 {cx},-840 Q {cx + 26},-800 {cx + 22},-720 Z",
+                       "#8A5A2B")
+                for j in range(3):
+                    c.line([(cx - 16, -740 - j * 25), (cx + 16, -740 - j * 25)], shade("#8A5A2B", 0.3), 3)
+        # the pendulum case
+        c.rect(0, -200, 220, 190, WALNUT, r=8)
+        c.rect(0, -200, 170, 150, HONEY, r=6)
+        c.rect(0, -200, 130, 114, shade(HONEY, 0.08), sw=2, r=4)
+        c.rect(70, -200, 12, 30, BRASS, sw=2, r=3)
+        # the house with its carved roof
+        c.rect(0, 50, 300, 270, HONEY, r=10)
+        c.rect(0, 50, 270, 240, shade(HONEY, 0.08), sw=2, r=6)
+        c.poly([(-190, 175), (0, 300), (190, 175)], WALNUT)
+        c.poly([(-150, 178), (0, 272), (150, 178)], shade(HONEY, 0.1), sw=2)
+        for i in range(7):
+            lx = -165 + i * 55
+            c.path(f"M {lx},{176} Q {lx + 14},{150} {lx + 28},{176}", "#5E8C4A", INK, 2)
+        # the cuckoo's little door in the gable
+        c.rect(0, 230, 84, 70, DARK, r=4)
+        c.rect(0, 230, 74, 62, WALNUT, sw=2, r=3)
+        c.circle(26, 228, 5, BRASS, sw=1.5)
+        if face:
+            clock_face(c, 0, 60, 112, clean=False)
+
+
+# The front door ------------------------------------------------------------------------------
+def front_door(c, x0, y0, x1, y1, open_=False):
+    W, H = x1 - x0, y1 - y0
+    m = W * 0.08
+    c.box(x0 - m, y0, x1 + m, y1 + m, shade(CREAM, 0.12), sw=LINE)        # the architrave
+    c.box(x0, y0, x1, y1, OAK, sw=LINE)
+    for (a, b) in ((0.56, 0.93), (0.08, 0.48)):
+        c.box(x0 + W * 0.12, y0 + H * a, x1 - W * 0.12, y0 + H * b, shade(OAK, 0.1), sw=2, r=3)
+        c.line([(x0 + W * 0.12, y0 + H * a), (x0 + W * 0.12, y0 + H * b), (x1 - W * 0.12, y0 + H * b)],
+               tint(OAK, 0.25), 3)
+    for i in range(1, 4):
+        c.line([(x0 + W * i / 4, y0 + H * 0.02), (x0 + W * i / 4, y0 + H * 0.06)], shade(OAK, 0.3), 2)
+    # the brass lock plate with its keyhole, and the handle
+    lx, ly = x1 - W * 0.16, y0 + H * 0.5
+    c.rect(lx, ly, W * 0.12, H * 0.2, BRASS, r=W * 0.03, sw=2)
+    c.circle(lx, ly - H * 0.04, W * 0.022, INK, stroke=None)
+    c.poly([(lx - W * 0.012, ly - H * 0.045), (lx + W * 0.012, ly - H * 0.045), (lx, ly - H * 0.075)], INK, stroke=None)
+    c.circle(lx, ly + H * 0.05, W * 0.04, BRASS, sw=2)
+    c.rect(lx - W * 0.09, ly + H * 0.05, W * 0.14, W * 0.035, BRASS, r=W * 0.015, sw=2)
+
+
+def candle_panel(c, x, y, k, ruby=False, unlatched=False):
+    """The brass panel beside the front door; local 360 x 460 centred at (0, 40)."""
+    with c.at(x, y, k):
+        c.rect(0, 40, 360, 460, BRASS, r=18)
+        c.rect(0, 40, 330, 430, None, stroke=tint(BRASS, 0.35), sw=2, r=12)
+        for sx in (-150, 150):
+            for sy in (-170, 250):
+                screw(c, sx, sy, 7)
+        # the embossed candle and its flame socket
+        c.rect(0, 95, 60, 100, shade(BRASS, 0.12), r=6)
+        c.line([(-14, 140), (-14, 55)], tint(BRASS, 0.35), 4)
+        c.path("M 0,130 Q -38,170 0,225 Q 38,170 0,130 Z", "#5A1A14" if not ruby else RUBY, INK, 3)
+        if ruby:
+            c.path("M 0,140 Q -24,170 0,212 Q 6,180 0,140 Z", tint(RUBY, 0.35), None)
+            c.path("M -8,170 L 0,200 L 8,170 Z", shade(RUBY, 0.25), None)
+        # the sliding cover with its grooves and latch
+        c.rect(0, -80, 320, 240, shade(BRASS, 0.08), r=10)
+        for i in range(5):
+            c.line([(-130, -10 - i * 34), (130, -10 - i * 34)], shade(BRASS, 0.25), 3)
+        if unlatched:
+            c.rect(-120, 52, 44, 14, shade(BRASS, 0.3), r=4, sw=2)
+            c.circle(-142, 52, 6, IRON, sw=1.5)
+            c.line([(-142, 52), (-160, 80)], IRON, 6)
+        else:
+            c.rect(-120, 52, 44, 14, shade(BRASS, 0.3), r=4, sw=2)
+            c.circle(-142, 52, 6, IRON, sw=1.5)
+            c.line([(-142, 52), (-112, 52)], IRON, 6)
+
+
+# Views -----------------------------------------------------------------------------------------
+@picture("views/MAE")
+def mae(path, m):
+    c = cell()
+    wall(c)
+    shelf(c, -340, -270, -170, 150)
+    painting(c, -70, 160, 220 / 480)
+    cuckoo_clock(c, 70, 20 - 60 * 0.235, 0.235)
+    front_door(c, 165, -262, 290, 185)
+    candle_panel(c, 324, 40 - 40 * 0.09, 0.09)
+    return c.svg()
+
+
+@picture("views/SANDAN")
+def sandan(path, m):
+    c = cell()
+    wall(c, floor_y=-290)
+    shelf(c, -240, -290, 240, 290)
+    return c.svg()
+
+
+def cabinet_frame(c, door=True):
+    """A close look at one of the shelf's cabinets: the walnut frame round the whole cell."""
+    c.rect(0, 0, 704, 604, WALNUT, stroke=None)
+    c.rect(0, 0, 660, 560, shade(WALNUT, 0.2), sw=2, r=6)
+    if door:
+        c.rect(0, 0, 620, 520, HONEY, r=10)
+        c.rect(0, 0, 570, 470, shade(HONEY, 0.06), sw=2, r=6)
+        c.line([(-285, -235), (-285, 235), (285, 235)], tint(HONEY, 0.25), 3)
+        for y in (160, -160):
+            c.rect(-306, y, 14, 70, BRASS, sw=2, r=3)
+
+
+def cabinet_open(c):
+    c.rect(0, 0, 704, 604, WALNUT, stroke=None)
+    interior(c, 10, 0, 600, 520)
+    c.box(-290, -260, 310, -200, shade(HONEY, 0.35), sw=2)       # the cabinet floor
+    # the door swung out to the left, seen edge-on
+    c.poly([(-350, 280), (-300, 260), (-300, -260), (-350, -290)], HONEY)
+
+
+@picture("views/SANDANPASS1")
+def sandanpass1(path, m):
+    c = cell()
+    cabinet_frame(c)
+    c.rect(0, -10, 480, 260, shade(HONEY, 0.15), r=20, sw=2)
+    return c.svg()
+
+
+@picture("views/SANDANPASS2")
+def sandanpass2(path, m):
+    c = cell()
+    cabinet_frame(c)
+    c.rect(0, 0, 130, 520, shade(BRASS, 0.05), r=30)
+    for y in (200, 100, 0, -100, -200):
+        c.circle(0, y, 52, shade(BRASS, 0.3), sw=2)
+    return c.svg()
+
+
+@picture("views/SANDANPASS3")
+def sandanpass3(path, m):
+    c = cell()
+    cabinet_frame(c)
+    for x in (-180, 0, 180):
+        c.circle(x, -10, 84, shade(BRASS, 0.1))
+    for mx, my, mr in ((-255, 180, 30), (250, -190, 26), (-250, -200, 20), (255, 190, 20), (0, 200, 16)):
+        moon_sticker(c, mx, my, mr, STICKER)
+    return c.svg()
+
+
+@picture("views/SANDANPASS1OPEN")
+def sandanpass1open(path, m):
+    c = cell()
+    cabinet_open(c)
+    return c.svg()
+
+
+@picture("views/SANDANPASS2OPEN")
+def sandanpass2open(path, m):
+    c = cell()
+    cabinet_open(c)
+    # the tiny velvet box, lid up
+    c.poly([(-110, 40), (110, 40), (90, 110), (-90, 110)], shade(VELVET, 0.2))
+    c.rect(0, -70, 220, 110, VELVET, r=10)
+    c.rect(0, -50, 170, 60, shade(VELVET, 0.35), r=20, sw=2)
+    return c.svg()
+
+
+@picture("views/SANDANPASS3OPEN")
+def sandanpass3open(path, m):
+    c = cell()
+    cabinet_open(c)
+    card_box_closed(c, 120, 30, 280 / 380)
+    return c.svg()
+
+
+def card_box_closed(c, x, y, k):
+    """The small wooden box with four suit windows in its lid; local 380 x 300."""
+    with c.at(x, y, k):
+        c.rect(0, -40, 380, 200, shade(HONEY, 0.15), r=10)
+        c.rect(0, 30, 400, 160, HONEY, r=10)
+        c.rect(0, 30, 370, 130, shade(HONEY, 0.06), r=6, sw=2)
+        for i, suit in enumerate(("spade", "heart", "diamond", "club")):
+            wx = -135 + i * 90
+            c.rect(wx, 30, 66, 90, DARK, r=6)
+            c.rect(wx, 30, 56, 80, CREAM, r=4, sw=2)
+            from scenegen.art.devices import suit_shape
+            suit_shape(c, suit, wx, 30, 18)
+        c.rect(0, -88, 40, 22, BRASS, r=4, sw=2)
+
+
+@picture("views/CARDPASS")
+def cardpass(path, m):
+    c = cell()
+    c.rect(0, 0, 704, 604, DARK, stroke=None)
+    c.rect(0, 0, 640, 420, HONEY, r=20)
+    c.rect(0, 0, 600, 380, shade(HONEY, 0.06), r=12, sw=2)
+    for i, suit in enumerate(("spade", "heart", "diamond", "club")):
+        wx = -135 + i * 90
+        c.rect(wx, 0, 76, 120, DARK, r=8)
+        c.rect(wx, 0, 64, 106, CREAM, r=6, sw=2)
+        from scenegen.art.devices import suit_shape
+        suit_shape(c, suit, wx, 0, 24)
+    c.rect(0, -180, 60, 30, BRASS, r=5, sw=2)
+    return c.svg()
+
+
+@picture("views/CARDPASSUP")
+def cardpassup(path, m):
+    c = cell()
+    c.rect(0, 0, 704, 604, HONEY, stroke=None)
+    c.rect(0, 0, 660, 300, shade(HONEY, 0.1), r=16, sw=2)
+    for x in (-225, -75, 75, 225):
+        c.rect(x, 0, 146, 196, DARK, r=10)
+    return c.svg()
+
+
+@picture("views/CARDPASSOPEN")
+def cardpassopen(path, m):
+    c = cell()
+    c.rect(0, 0, 704, 604, DARK, stroke=None)
+    c.poly([(-320, 120), (320, 120), (280, 290), (-280, 290)], HONEY)        # the lid, raised
+    c.poly([(-300, 140), (300, 140), (265, 270), (-265, 270)], shade(HONEY, 0.1), sw=2)
+    c.rect(0, -60, 640, 340, HONEY, r=16)
+    c.rect(0, -50, 560, 260, "#FFFFFF", r=60, sw=2)                          # cotton
+    for bx, by in ((-200, -20), (-120, -110), (150, 30), (210, -100), (-230, 60), (60, -140)):
+        c.circle(bx, by, 34, "#F3F0EA", sw=1.5)
+    return c.svg()
+
+
+@picture("views/E")
+def view_e(path, m):
+    c = cell()
+    wall(c, floor_y=-330)
+    painting(c, 0, 0, 1.0)
+    return c.svg()
+
+
+@picture("views/EUP")
+def view_eup(path, m):
+    c = cell()
+    wall(c, floor_y=-330)
+    painting(c, 0, 0, 1.25)
+    return c.svg()
+
+
+def safe_door(c, x, y, k, dials=True):
+    """The wall safe's iron door with its round window; local 560 x 560."""
+    with c.at(x, y, k):
+        c.rect(0, 0, 560, 560, IRON, r=24)
+        c.rect(0, 0, 520, 520, shade(IRON, 0.12), r=18, sw=2)
+        for sx in (-1, 1):
+            for sy in (-1, 1):
+                c.circle(sx * 235, sy * 235, 10, shade(IRON, 0.3), sw=2)
+        c.circle(0, 0, 200, "#9A9690")
+        c.circle(0, 0, 170, "#232A33")
+        c.path("M -120,90 Q -60,150 20,150", None, "#FFFFFF", 8, opacity=0.25)
+        if dials:
+            for dx, rim in ((-75, RUBY), (75, "#2F6DB5")):
+                c.circle(dx, 0, 64, rim)
+                c.circle(dx, 0, 52, WHITE, sw=2)
+                c.line([(dx, 0), (dx, 40)], INK, 5)
+                c.circle(dx, 0, 6, INK, stroke=None)
+
+
+@picture("views/EOPEN")
+def view_eopen(path, m):
+    c = cell()
+    wall(c, floor_y=-330)
+    c.rect(60, -20, 300, 300, shade(CREAM, 0.25), r=10)
+    safe_door(c, 60, -20, 260 / 560)
+    # the painting swung aside on its spring hinge, seen at a slant
+    c.poly([(-330, 230), (-190, 190), (-190, -170), (-330, -230)], BRASS)
+    c.poly([(-318, 212), (-202, 180), (-202, -160), (-318, -212)], DUSK, sw=2)
+    c.poly([(-318, -40), (-202, -30), (-202, -160), (-318, -212)], SAGE, sw=2)
+    c.circle(-186, 150, 8, BRASS, sw=2)
+    c.path("M -186,150 Q -160,120 -186,95 Q -212,70 -186,45", None, IRON, 3)
+    return c.svg()
+
+
+@picture("views/CLOCKPASS")
+def view_clockpass(path, m):
+    c = cell()
+    c.rect(0, 0, 704, 604, shade(CREAM, 0.25), stroke=None)
+    safe_door(c, 0, 0, 1.05)
+    return c.svg()
+
+
+@picture("views/CLOCKPASSUP")
+def view_clockpassup(path, m):
+    c = cell()
+    c.rect(0, 0, 704, 604, IRON, stroke=None)
+    c.circle(0, 0, 330, "#9A9690")
+    c.circle(0, 0, 300, "#232A33")
+    for dx, rim in ((-150, RUBY), (150, "#2F6DB5")):
+        c.circle(dx, 0, 122, shade("#232A33", 0.3), stroke=None)
+    c.path("M -230,170 Q -120,270 40,275", None, "#FFFFFF", 10, opacity=0.18)
+    return c.svg()
+
+
+@picture("views/CLOCKPASSOPEN")
+def view_clockpassopen(path, m):
+    c = cell()
+    c.rect(0, 0, 704, 604, shade(CREAM, 0.25), stroke=None)
+    c.rect(30, -10, 560, 470, IRON, r=20)
+    interior(c, 30, -10, 500, 410, "#1E1B1A")
+    c.rect(20, -70, 420, 170, VELVET, r=24)
+    c.rect(20, -62, 390, 140, shade(VELVET, 0.2), r=20, sw=2)
+    # the door swung open to the left, edge-on
+    c.poly([(-340, 250), (-250, 225), (-250, -245), (-340, -280)], IRON)
+    c.circle(-295, 0, 40, "#9A9690", sw=2)
+    return c.svg()
+
+
+@picture("views/CLOCK")
+def view_clock(path, m):
+    c = cell()
+    wall(c, floor_y=-400)
+    cuckoo_clock(c, 0, 0, 1.0)
+    return c.svg()
+
+
+def pendulum_case(c, open_=False):
+    c.rect(0, 0, 704, 604, CREAM, stroke=None)
+    c.rect(0, 0, 560, 660, WALNUT, r=16)
+    if not open_:
+        c.rect(0, 0, 400, 520, HONEY, r=12)
+        c.rect(0, 0, 320, 440, shade(HONEY, 0.08), r=8, sw=2)
+        c.line([(-160, -220), (-160, 220), (160, 220)], tint(HONEY, 0.25), 3)
+        # the brass latch
+        c.rect(150, 0, 44, 110, BRASS, r=8)
+        c.rect(150, 0, 16, 70, shade(BRASS, 0.3), r=4, sw=2)
+        c.circle(150, 40, 6, IRON, sw=1.5)
+    else:
+        interior(c, 0, 0, 440, 560, "#2A2019")
+        c.poly([(-350, 290), (-240, 270), (-240, -270), (-350, -290)], HONEY)
+        # the pendulum rod and bob
+        c.line([(-60, 300), (-60, -110)], BRASS, 10)
+        c.circle(-60, -150, 62, BRASS)
+        c.circle(-60, -150, 42, tint(BRASS, 0.25), sw=2)
+
+
+@picture("views/RENTI")
+def view_renti(path, m):
+    c = cell()
+    pendulum_case(c)
+    return c.svg()
+
+
+def lever_plate(c, up):
+    """The start lever on its plate, 130 x 210, pointing to STOP (down) or GO (up)."""
+    c.rect(0, 0, 126, 206, "#E7D9B5", r=12)
+    font.text(c, "GO", 0, 70, 24, "#2E7D4F", weight=4)
+    font.text(c, "STOP", 0, -94, 20, RUBY, weight=3.5)
+    c.circle(0, 0, 16, IRON)
+    tip = 58 if up else -58
+    c.line([(0, 0), (0, tip)], IRON, 12)
+    c.circle(0, tip, 14, RUBY if not up else "#2E9E6A")
+
+
+@picture("views/RENTIOPEN")
+def view_rentiopen(path, m):
+    c = cell()
+    pendulum_case(c, open_=True)
+    with c.at(140, -60):
+        lever_plate(c, up=False)
+    return c.svg()
+
+
+@picture("world/ClockSwich_Go")
+def clock_switch(path, m):
+    c = Canvas(130, 210)
+    lever_plate(c, up=True)
+    return c.svg()
+
+
+@picture("views/DOOR1")
+def view_door1(path, m):
+    c = cell()
+    wall(c, floor_y=-255)
+    front_door(c, -210, -255, 90, 240)
+    candle_panel(c, 215, 90 - 40 * 0.389, 0.389)
+    return c.svg()
+
+
+@picture("views/CANDLEPASS")
+def view_candlepass(path, m):
+    c = cell()
+    c.rect(0, 0, 704, 604, CREAM, stroke=None)
+    c.rect(-300, 0, 120, 604, shade("#9A6436", 0.0), stroke=None)
+    c.line([(-240, -302), (-240, 302)], INK, 3)
+    candle_panel(c, 0, 0, 1.0)
+    return c.svg()
+
+
+@picture("world/Tama2_Go")
+def tama2(path, m):
+    c = Canvas(360, 460)
+    with c.at(0, -40):
+        candle_panel(c, 0, 0, 1.0, ruby=True, unlatched=True)
+    return c.svg()
+
+
+@picture("world/Tama2Hiki_Go")
+def tama2hiki(path, m):
+    c = Canvas(30, 30)
+    c.path("M 0,-11 Q -9,0 0,12 Q 9,0 0,-11 Z", RUBY, INK, 1.5)
+    star(c, 5, 6, 5)
+    return c.svg()
+
+
+@picture("views/CANDLEPASSOPEN")
+def view_candlepassopen(path, m):
+    c = cell()
+    c.rect(0, 0, 704, 604, BRASS, stroke=None)
+    c.rect(0, 0, 680, 580, None, stroke=tint(BRASS, 0.35), sw=2, r=12)
+    # the cover slid up over the candle
+    c.rect(0, 200, 640, 210, shade(BRASS, 0.08), r=12)
+    for i in range(4):
+        c.line([(-280, 270 - i * 40), (280, 270 - i * 40)], shade(BRASS, 0.25), 3)
+    c.rect(0, -20, 660, 250, "#3A2A1E", r=18)
+    for x in (-290, 290):
+        for y in (-250, 250):
+            screw(c, x, y if y < 0 else 80, 8)
+    return c.svg()
+
+
+@picture("world/T9OPEN_Go")
+def t9open(path, m):
+    c = Canvas(100, 150)
+    c.rect(0, 0, 96, 146, "#F3EBD8", r=10)
+    for y, word, col in ((35, "ON", "#F7F2E6"), (-35, "OFF", "#CFC6B4")):
+        c.rect(0, y, 76, 50, col, r=8, sw=2)
+        font.text(c, word, 0, y - 8, 16, INK, weight=3)
+    screw(c, 0, 66, 3, IRON)
+    screw(c, 0, -66, 3, IRON)
+    return c.svg()
+
+
+@picture("world/Yogore_Go")
+def yogore(path, m):
+    c = Canvas(240, 240)
+    clock_face(c, 0, 0, 112, clean=True, dots=True)
+    return c.svg()
+
+
+@picture("world/YogoreHiki_Go")
+def yogore_hiki(path, m):
+    c = Canvas(60, 60)
+    k = 0.235
+    clock_face(c, 0, 0, 112 * k * 1.0, clean=True, dots=True)
+    return c.svg()
+
+
+def hand(c, turn):
+    with c.at(0, 0, 1, rot=turn * 36):
+        c.path("M -6,-18 L -4,70 L 0,92 L 4,70 L 6,-18 Z", INK, None)
+        c.path("M 0,92 L -9,66 L 9,66 Z", INK, None)
+    c.circle(0, 0, 11, BRASS, sw=2.5)
+
+
+@picture("re:world/clock_hand_(\\d\\d)")
+def clock_hand(path, m):
+    k = int(m.group(1))
+    c = Canvas(240, 240)
+    hand(c, k if k < 10 else 0)
+    return c.svg()
+
+
+@picture("re:world/cuckoo_door_(\\d)")
+def cuckoo_door(path, m):
+    """The cuckoo's door swinging open on its left hinge, in flat perspective."""
+    k = int(m.group(1))
+    c = Canvas(110, 90)
+    c.rect(0, 0, 84, 70, DARK, r=4, sw=2)
+    ang = [0, 20, 40, 60, 80, 90][k]
+    if k == 5:
+        # the bird leans out holding a tiny brass gear
+        bird(c, 2, -4, 17, "#8A5A2B", facing=1, perched=False)
+        from scenegen.art.devices import gear_shape
+        gear_shape(c, 36, 2, 10, 0, teeth=8)
+    w = 74 * math.cos(math.radians(ang))
+    x0 = -37
+    skew = 8 * math.sin(math.radians(ang))
+    if w > 3:
+        c.poly([(x0, -31), (x0 + w, -31 - skew), (x0 + w, 31 + skew), (x0, 31)], WALNUT, sw=2)
+        c.circle(x0 + w * 0.7, 0, 4, BRASS, sw=1.5)
+    else:
+        c.poly([(x0 - 6, -34), (x0, -31), (x0, 31), (x0 - 6, 34)], WALNUT, sw=2)
+    return c.svg()
+
+
+@picture("world/Tama3_Go")
+def tama3(path, m):
+    c = Canvas(600, 520)
+    with c.at(0, -40):
+        # the emerald set in the socket at the top of the frame
+        y = 190 * 1.25
+        c.ellipse(0, y, 22, 15, EMERALD, sw=2.5)
+        c.poly([(-10, y + 2), (0, y + 11), (10, y + 2), (0, y - 8)], tint(EMERALD, 0.35), stroke=None)
+        star(c, 14, y + 10, 8)
+        # the latch sprung: a dark gap along the frame's right edge and the catch swung down
+        c.rect(296, 0, 8, 480, DARK, stroke=None)
+        c.rect(310, -30, 22, 40, BRASS, r=4, sw=2)
+    return c.svg()
+
+
+@picture("world/Tama3Hiki_Go")
+def tama3hiki(path, m):
+    c = Canvas(40, 40)
+    c.ellipse(0, -6, 12, 8, EMERALD, sw=2)
+    star(c, 8, 4, 7)
+    return c.svg()
