@@ -161,7 +161,8 @@ def cuckoo_clock(c, x, y, k, weights=True, face=True):
                        "#8A5A2B")
                 for j in range(3):
                     c.line([(cx - 16, -740 - j * 25), (cx + 16, -740 - j * 25)], shade("#8A5A2B", 0.3), 3)
-        # the pendulum case
+        # the pendulum case, hung under the house
+        c.rect(0, -96, 150, 30, WALNUT, sw=2)
         c.rect(0, -200, 220, 190, WALNUT, r=8)
         c.rect(0, -200, 170, 150, HONEY, r=6)
         c.rect(0, -200, 130, 114, shade(HONEY, 0.08), sw=2, r=4)
