@@ -464,7 +464,7 @@ def haikei1(path, m):
 @picture("backdrops/Haikei2_Go")
 def haikei2(path, m):
     c = cell()
-    garden_backdrop(c, -20, -40, 60, 0.95)
+    garden_backdrop(c, -80, -40, -40, 0.8)
     return c.svg()
 
 
