@@ -218,16 +218,16 @@ def title_clear(path, m):
     c = Canvas(800, 1800)
     c.rect(0, 0, 804, 1804, "#F6C98A", stroke=None)
     c.box(-402, 300, 402, 902, "#F2B27A", stroke=None)
-    c.glow(0, 60, 420, "#FFE9A8", 0.8)
-    c.circle(0, 60, 90, "#FFE08A", stroke=None)
+    c.glow(0, -130, 420, "#FFE9A8", 0.8)
+    c.circle(0, -150, 90, "#FFE08A", stroke=None)
     # the lane leading away to the sun, between hedges
-    c.box(-402, -902, 402, -60, "#9DB07A", stroke=None)
-    c.path("M -60,-60 L 60,-60 L 300,-902 L -300,-902 Z", "#E6CF9E", None)
+    c.box(-402, -902, 402, -150, "#9DB07A", stroke=None)
+    c.path("M -50,-150 L 50,-150 L 300,-902 L -300,-902 Z", "#E6CF9E", None)
     for x0 in (-402, 200):
         for i in range(6):
-            c.circle(x0 + 40 + i * 34, -70 - (i % 2) * 10, 40, LEAF, sw=2)
+            c.circle(x0 + 40 + i * 34, -160 - (i % 2) * 10, 40, LEAF, sw=2)
     # the little house behind, its front door standing open
-    house_front(c, -200, -360, 0.75, door_open=True)
+    house_front(c, -220, -560, 0.7, door_open=True)
     for x, y, s, r in ((-300, 300, 16, 20), (-100, 240, 12, 60), (150, 300, 14, 10), (320, 150, 12, 40)):
         petal(c, x, y, s, r)
     return c.svg()
