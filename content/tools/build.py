@@ -31,10 +31,32 @@ def outputs():
     return files
 
 
+# Folders whose every file is generated; anything else found there is left over from an old build.
+GENERATED_DIRS = ("pictures", "sounds")
+
+
+def leftovers(files):
+    out = []
+    for d in GENERATED_DIRS:
+        for root, _, names in os.walk(os.path.join(CONTENT, d)):
+            for name in names:
+                rel = os.path.relpath(os.path.join(root, name), CONTENT)
+                if rel not in files:
+                    out.append(rel)
+    return sorted(out)
+
+
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    for rel, data in sorted(outputs().items()):
+    files = outputs()
+    for rel in leftovers(files):
+        if check:
+            print(f"content/{rel}: no scene module makes it; run content/tools/build.py", file=sys.stderr)
+            stale.append(rel)
+        else:
+            os.remove(os.path.join(CONTENT, rel))
+    for rel, data in sorted(files.items()):
         full = os.path.join(CONTENT, rel)
         try:
             with open(full, "rb") as f:
@@ -51,7 +73,8 @@ def main():
             f.write(data)
     if stale:
         for rel in stale:
-            print(f"content/{rel}: out of date; run content/tools/build.py", file=sys.stderr)
+            if rel in files:
+                print(f"content/{rel}: out of date; run content/tools/build.py", file=sys.stderr)
         return 1
     return 0
 

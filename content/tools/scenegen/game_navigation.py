@@ -239,10 +239,11 @@ def build_world_objects(scene, mm):
     for name in ("Kori_Go", "KoriHiki_Go", "Coinpush_Go", "T9OPEN_Go"):
         mm[name] = name
 
-    veil = scene.svg("world/kura_veil", veil_svg())
     kura = []
     for i, view in enumerate(KURA_VIEWS):
         name = f"Kura_Go_{i}"
+        # One veil per view: each leaves its own glow-paint details showing.
+        veil = scene.svg(f"world/kura_veil_{i}", veil_svg())
         scene.obj(name, parent=view, position=[0, 0], size=[CELL_W, CELL_H], active=False,
                   image=image(veil))
         kura.append(name)
