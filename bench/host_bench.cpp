@@ -39,8 +39,8 @@ static void BM_Schedule1000AndRun(benchmark::State& state) {
     host.frame(secondsToMicros(0.01));
     benchmark::DoNotOptimize(t->ticks);
   }
-  state.counters["allocs_per_iter"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                         static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_Schedule1000AndRun);
@@ -55,8 +55,8 @@ static void BM_FrameOf100Components(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) host.frame();  // warm up: starts run, the heap grows to size
   long long before = allocations.load();
   for (auto _ : state) host.frame();
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                          static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameOf100Components);
 

@@ -16,8 +16,12 @@ void loadScene(benchmark::State& state, const char* scene) {
   state.SetLabel(scene);
 }
 
-void BM_LoadGameScene(benchmark::State& state) { loadScene(state, "GameScene"); }
-void BM_LoadTitleScene(benchmark::State& state) { loadScene(state, "TitleScene"); }
+void BM_LoadGameScene(benchmark::State& state) {
+  loadScene(state, "GameScene");
+}
+void BM_LoadTitleScene(benchmark::State& state) {
+  loadScene(state, "TitleScene");
+}
 BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTitleScene)->Unit(benchmark::kMillisecond);
 

@@ -21,9 +21,14 @@ tobira_install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# tobira_build PRESET: configure (once) and build with that preset.
+# tobira_build PRESET [TARGET...]: configure and build with that preset (every target by default).
 tobira_build() {
   local preset="$1"
-  cmake --preset "$preset"
-  cmake --build --preset "$preset"
+  shift
+  cmake --preset "$preset" >/dev/null
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
 }

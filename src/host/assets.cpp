@@ -11,8 +11,12 @@ namespace {
 const std::string kNoPath;
 }
 
-const std::string& Picture::path() const { return rec_ ? rec_->path : kNoPath; }
-const std::string& Sound::path() const { return rec_ ? rec_->path : kNoPath; }
+const std::string& Picture::path() const {
+  return rec_ ? rec_->path : kNoPath;
+}
+const std::string& Sound::path() const {
+  return rec_ ? rec_->path : kNoPath;
+}
 
 AssetLibrary::AssetLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
@@ -26,15 +30,16 @@ std::string AssetLibrary::check(std::string_view path) const {
   if (p.is_absolute()) return "asset path " + std::string(path) + " is absolute";
   for (const auto& part : p)
     if (part == "..") return "asset path " + std::string(path) + " leaves the content folder";
-  if (path.find('\\') != std::string_view::npos) return "asset path " + std::string(path) + " uses a backslash";
+  if (path.find('\\') != std::string_view::npos)
+    return "asset path " + std::string(path) + " uses a backslash";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fullPath(std::string(path)), ec))
     return "missing asset " + std::string(path);
   return {};
 }
 
-const AssetRecord* AssetLibrary::intern(
-    std::unordered_map<std::string, std::unique_ptr<AssetRecord>>& table, std::string_view path) {
+const AssetRecord* AssetLibrary::intern(std::unordered_map<std::string, std::unique_ptr<AssetRecord>>& table,
+                                        std::string_view path) {
   std::string key(path);
   auto it = table.find(key);
   if (it != table.end()) return it->second.get();
@@ -46,8 +51,12 @@ const AssetRecord* AssetLibrary::intern(
   return out;
 }
 
-Picture AssetLibrary::picture(std::string_view path) { return Picture(intern(pictures_, path)); }
-Sound AssetLibrary::sound(std::string_view path) { return Sound(intern(sounds_, path)); }
+Picture AssetLibrary::picture(std::string_view path) {
+  return Picture(intern(pictures_, path));
+}
+Sound AssetLibrary::sound(std::string_view path) {
+  return Sound(intern(sounds_, path));
+}
 
 Picture AssetLibrary::findPicture(std::string_view path) const {
   auto it = pictures_.find(std::string(path));

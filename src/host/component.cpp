@@ -10,34 +10,56 @@ namespace tobira {
 
 const char* kindName(FieldKind k) {
   switch (k) {
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Text: return "text";
-    case FieldKind::Object: return "object";
-    case FieldKind::Picture: return "picture";
-    case FieldKind::Sound: return "sound";
-    case FieldKind::IntArray: return "int array";
-    case FieldKind::FloatArray: return "float array";
-    case FieldKind::TextArray: return "text array";
-    case FieldKind::ObjectArray: return "object array";
-    case FieldKind::PictureArray: return "picture array";
-    case FieldKind::SoundArray: return "sound array";
+    case FieldKind::Int:
+      return "int";
+    case FieldKind::Float:
+      return "float";
+    case FieldKind::Bool:
+      return "bool";
+    case FieldKind::Text:
+      return "text";
+    case FieldKind::Object:
+      return "object";
+    case FieldKind::Picture:
+      return "picture";
+    case FieldKind::Sound:
+      return "sound";
+    case FieldKind::IntArray:
+      return "int array";
+    case FieldKind::FloatArray:
+      return "float array";
+    case FieldKind::TextArray:
+      return "text array";
+    case FieldKind::ObjectArray:
+      return "object array";
+    case FieldKind::PictureArray:
+      return "picture array";
+    case FieldKind::SoundArray:
+      return "sound array";
   }
   return "?";
 }
 
-bool isArrayKind(FieldKind k) { return k >= FieldKind::IntArray; }
+bool isArrayKind(FieldKind k) {
+  return k >= FieldKind::IntArray;
+}
 
 FieldKind elementKind(FieldKind k) {
   switch (k) {
-    case FieldKind::IntArray: return FieldKind::Int;
-    case FieldKind::FloatArray: return FieldKind::Float;
-    case FieldKind::TextArray: return FieldKind::Text;
-    case FieldKind::ObjectArray: return FieldKind::Object;
-    case FieldKind::PictureArray: return FieldKind::Picture;
-    case FieldKind::SoundArray: return FieldKind::Sound;
-    default: return k;
+    case FieldKind::IntArray:
+      return FieldKind::Int;
+    case FieldKind::FloatArray:
+      return FieldKind::Float;
+    case FieldKind::TextArray:
+      return FieldKind::Text;
+    case FieldKind::ObjectArray:
+      return FieldKind::Object;
+    case FieldKind::PictureArray:
+      return FieldKind::Picture;
+    case FieldKind::SoundArray:
+      return FieldKind::Sound;
+    default:
+      return k;
   }
 }
 
@@ -93,7 +115,9 @@ void Descriptor::addStep(HandlerInfo h) {
   steps_.push_back(std::move(h));
 }
 
-Component* ComponentRef::get() const { return host_ ? host_->resolve(*this) : nullptr; }
+Component* ComponentRef::get() const {
+  return host_ ? host_->resolve(*this) : nullptr;
+}
 
 namespace detail {
 void throwUnknownStep(const std::string& typeName) {
@@ -109,7 +133,9 @@ void Component::scheduleIndex(int stepIndex, double seconds) {
   host_->scheduler().add(ref_, stepIndex, host_->now() + secondsToMicros(seconds));
 }
 
-float Component::frameTime() const { return host_->frameTime(); }
+float Component::frameTime() const {
+  return host_->frameTime();
+}
 
 ComponentRegistry& ComponentRegistry::instance() {
   static ComponentRegistry registry;

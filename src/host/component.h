@@ -19,8 +19,19 @@ class Host;
 class Component;
 
 enum class FieldKind {
-  Int, Float, Bool, Text, Object, Picture, Sound,
-  IntArray, FloatArray, TextArray, ObjectArray, PictureArray, SoundArray,
+  Int,
+  Float,
+  Bool,
+  Text,
+  Object,
+  Picture,
+  Sound,
+  IntArray,
+  FloatArray,
+  TextArray,
+  ObjectArray,
+  PictureArray,
+  SoundArray,
 };
 const char* kindName(FieldKind k);
 bool isArrayKind(FieldKind k);
@@ -179,25 +190,43 @@ class Binder {
  private:
   template <class F>
   static constexpr FieldKind kindOf() {
-    if constexpr (std::is_same_v<F, int>) return FieldKind::Int;
-    else if constexpr (std::is_same_v<F, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_same_v<F, std::string>) return FieldKind::Text;
-    else if constexpr (std::is_same_v<F, SceneObject>) return FieldKind::Object;
-    else if constexpr (std::is_same_v<F, Picture>) return FieldKind::Picture;
-    else if constexpr (std::is_same_v<F, Sound>) return FieldKind::Sound;
-    else if constexpr (std::is_same_v<F, Array<int>>) return FieldKind::IntArray;
-    else if constexpr (std::is_same_v<F, Array<float>>) return FieldKind::FloatArray;
-    else if constexpr (std::is_same_v<F, Array<std::string>>) return FieldKind::TextArray;
-    else if constexpr (std::is_same_v<F, Array<SceneObject>>) return FieldKind::ObjectArray;
-    else if constexpr (std::is_same_v<F, Array<Picture>>) return FieldKind::PictureArray;
-    else if constexpr (std::is_same_v<F, Array<Sound>>) return FieldKind::SoundArray;
-    else static_assert(sizeof(F) == 0, "unsupported field type");
+    if constexpr (std::is_same_v<F, int>)
+      return FieldKind::Int;
+    else if constexpr (std::is_same_v<F, float>)
+      return FieldKind::Float;
+    else if constexpr (std::is_same_v<F, bool>)
+      return FieldKind::Bool;
+    else if constexpr (std::is_same_v<F, std::string>)
+      return FieldKind::Text;
+    else if constexpr (std::is_same_v<F, SceneObject>)
+      return FieldKind::Object;
+    else if constexpr (std::is_same_v<F, Picture>)
+      return FieldKind::Picture;
+    else if constexpr (std::is_same_v<F, Sound>)
+      return FieldKind::Sound;
+    else if constexpr (std::is_same_v<F, Array<int>>)
+      return FieldKind::IntArray;
+    else if constexpr (std::is_same_v<F, Array<float>>)
+      return FieldKind::FloatArray;
+    else if constexpr (std::is_same_v<F, Array<std::string>>)
+      return FieldKind::TextArray;
+    else if constexpr (std::is_same_v<F, Array<SceneObject>>)
+      return FieldKind::ObjectArray;
+    else if constexpr (std::is_same_v<F, Array<Picture>>)
+      return FieldKind::PictureArray;
+    else if constexpr (std::is_same_v<F, Array<Sound>>)
+      return FieldKind::SoundArray;
+    else
+      static_assert(sizeof(F) == 0, "unsupported field type");
   }
   template <class F>
   Binder& addField(const char* name, F T::*member, std::size_t least, bool isPublic) {
-    d_.addField({name, kindOf<F>(), least, isPublic,
-                 [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }, {}});
+    d_.addField({name,
+                 kindOf<F>(),
+                 least,
+                 isPublic,
+                 [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); },
+                 {}});
     return *this;
   }
   Descriptor& d_;
@@ -222,21 +251,22 @@ struct ComponentRegistration {
 }  // namespace tobira
 
 // In the class body: declares the descriptor and the bind function the type must define.
-#define TOBIRA_COMPONENT(T)                                    \
- public:                                                       \
-  static const ::tobira::Descriptor& staticDescriptor();       \
-  const ::tobira::Descriptor& descriptor() const override {    \
-    return staticDescriptor();                                 \
-  }                                                            \
-  static void bind(::tobira::Binder<T>& b);                    \
-                                                               \
+#define TOBIRA_COMPONENT(T)                                 \
+ public:                                                    \
+  static const ::tobira::Descriptor& staticDescriptor();    \
+  const ::tobira::Descriptor& descriptor() const override { \
+    return staticDescriptor();                              \
+  }                                                         \
+  static void bind(::tobira::Binder<T>& b);                 \
+                                                            \
  private:
 
 // In one .cpp file of the type: defines the descriptor and registers the type by its name.
 #define TOBIRA_REGISTER_COMPONENT(T)                                                                  \
   const ::tobira::Descriptor& T::staticDescriptor() {                                                 \
     static const ::tobira::Descriptor* d = [] {                                                       \
-      auto* desc = new ::tobira::Descriptor(#T, [] { return std::unique_ptr<::tobira::Component>(new T()); }); \
+      auto* desc =                                                                                    \
+          new ::tobira::Descriptor(#T, [] { return std::unique_ptr<::tobira::Component>(new T()); }); \
       ::tobira::Binder<T> b(*desc);                                                                   \
       T::bind(b);                                                                                     \
       return desc;                                                                                    \

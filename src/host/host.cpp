@@ -16,13 +16,26 @@ void stampArrayLabels(Component& c) {
     if (!isArrayKind(f.kind)) continue;
     void* p = f.address(c);
     switch (f.kind) {
-      case FieldKind::IntArray: static_cast<Array<int>*>(p)->setLabel(&f.label); break;
-      case FieldKind::FloatArray: static_cast<Array<float>*>(p)->setLabel(&f.label); break;
-      case FieldKind::TextArray: static_cast<Array<std::string>*>(p)->setLabel(&f.label); break;
-      case FieldKind::ObjectArray: static_cast<Array<SceneObject>*>(p)->setLabel(&f.label); break;
-      case FieldKind::PictureArray: static_cast<Array<Picture>*>(p)->setLabel(&f.label); break;
-      case FieldKind::SoundArray: static_cast<Array<Sound>*>(p)->setLabel(&f.label); break;
-      default: break;
+      case FieldKind::IntArray:
+        static_cast<Array<int>*>(p)->setLabel(&f.label);
+        break;
+      case FieldKind::FloatArray:
+        static_cast<Array<float>*>(p)->setLabel(&f.label);
+        break;
+      case FieldKind::TextArray:
+        static_cast<Array<std::string>*>(p)->setLabel(&f.label);
+        break;
+      case FieldKind::ObjectArray:
+        static_cast<Array<SceneObject>*>(p)->setLabel(&f.label);
+        break;
+      case FieldKind::PictureArray:
+        static_cast<Array<Picture>*>(p)->setLabel(&f.label);
+        break;
+      case FieldKind::SoundArray:
+        static_cast<Array<Sound>*>(p)->setLabel(&f.label);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -48,7 +61,9 @@ Host::~Host() {
 
 // ---- The frame ----------------------------------------------------------------------------
 
-void Host::frame() { frame(frameDuration_); }
+void Host::frame() {
+  frame(frameDuration_);
+}
 
 void Host::frame(Micros dt) {
   if (dt < 0) dt = 0;
@@ -96,7 +111,9 @@ void Host::frame(Micros dt) {
 
 // ---- Scenes -------------------------------------------------------------------------------
 
-void Host::requestScene(std::string name) { pendingScene_ = std::move(name); }
+void Host::requestScene(std::string name) {
+  pendingScene_ = std::move(name);
+}
 
 void Host::loadSceneNow(const std::string& name) {
   std::string previous = currentScene_;
@@ -386,7 +403,9 @@ Component* Host::findComponent(std::string_view reference, std::string* error) c
 
 // ---- Taps ---------------------------------------------------------------------------------
 
-void Host::queueTap(Vec2 canvasPoint) { tapQueue_.push_back(canvasPoint); }
+void Host::queueTap(Vec2 canvasPoint) {
+  tapQueue_.push_back(canvasPoint);
+}
 
 void Host::collectHits(std::uint32_t index, Vec2 p, Rect clip, SceneObject* hit) const {
   const ObjectData& d = objects_[index];

@@ -78,7 +78,7 @@ class AudioOut {
 
 struct HostOptions {
   std::string contentDir = "content";
-  std::string savePath;  // empty: the store lives in memory only
+  std::string savePath;              // empty: the store lives in memory only
   std::ostream* warnings = nullptr;  // standard error when null
   std::unique_ptr<Browser> browser;  // recording services when null
   std::unique_ptr<AdService> ads;
@@ -141,10 +141,10 @@ class Host {
 
   // Components.
   Component* addComponent(SceneObject o, const Descriptor& d);  // create() is not called
-  void createComponents(int sceneSerial);                        // create() of a fresh scene
+  void createComponents(int sceneSerial);                       // create() of a fresh scene
   Component* resolve(ComponentRef r) const;
   Component* componentAt(std::uint32_t slot) const;  // the live component in a slot, or null
-  std::vector<Component*> components() const;  // scene order
+  std::vector<Component*> components() const;        // scene order
   // A component by type name unique among the loaded scenes, or "Object/Type". Null with a
   // reason in `error` otherwise.
   Component* findComponent(std::string_view reference, std::string* error) const;

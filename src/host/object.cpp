@@ -9,7 +9,9 @@ namespace {
 const std::string kNoName;
 }
 
-bool SceneObject::exists() const { return host_ && host_->data(*this) != nullptr; }
+bool SceneObject::exists() const {
+  return host_ && host_->data(*this) != nullptr;
+}
 
 const std::string& SceneObject::name() const {
   const ObjectData* d = host_ ? host_->data(*this) : nullptr;
@@ -31,7 +33,9 @@ bool SceneObject::activeSelf() const {
   return d && d->active;
 }
 
-bool SceneObject::activeInHierarchy() const { return exists() && host_->activeInHierarchy(index_); }
+bool SceneObject::activeInHierarchy() const {
+  return exists() && host_->activeInHierarchy(index_);
+}
 
 Vec3 SceneObject::localPosition() const {
   const ObjectData* d = host_ ? host_->data(*this) : nullptr;

@@ -501,21 +501,29 @@ class Checker {
       std::size_t n = constructedLength(f, *prototype);
       if (n < f.least)
         w.at(d.typeName() + "." + f.name)
-            .error("not given, and the " + std::to_string(n) + " entries it is made with are fewer than the " +
-                   std::to_string(f.least) + " the code uses");
+            .error("not given, and the " + std::to_string(n) +
+                   " entries it is made with are fewer than the " + std::to_string(f.least) +
+                   " the code uses");
     }
   }
 
   static std::size_t constructedLength(const FieldInfo& f, Component& c) {
     void* p = f.address(c);
     switch (f.kind) {
-      case FieldKind::IntArray: return static_cast<Array<int>*>(p)->size();
-      case FieldKind::FloatArray: return static_cast<Array<float>*>(p)->size();
-      case FieldKind::TextArray: return static_cast<Array<std::string>*>(p)->size();
-      case FieldKind::ObjectArray: return static_cast<Array<SceneObject>*>(p)->size();
-      case FieldKind::PictureArray: return static_cast<Array<Picture>*>(p)->size();
-      case FieldKind::SoundArray: return static_cast<Array<Sound>*>(p)->size();
-      default: return 0;
+      case FieldKind::IntArray:
+        return static_cast<Array<int>*>(p)->size();
+      case FieldKind::FloatArray:
+        return static_cast<Array<float>*>(p)->size();
+      case FieldKind::TextArray:
+        return static_cast<Array<std::string>*>(p)->size();
+      case FieldKind::ObjectArray:
+        return static_cast<Array<SceneObject>*>(p)->size();
+      case FieldKind::PictureArray:
+        return static_cast<Array<Picture>*>(p)->size();
+      case FieldKind::SoundArray:
+        return static_cast<Array<Sound>*>(p)->size();
+      default:
+        return 0;
     }
   }
 

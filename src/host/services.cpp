@@ -9,9 +9,12 @@ bool isWebAddress(const std::string& address) {
   std::string lower;
   for (char c : address.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::size_t rest;
-  if (lower.rfind("https://", 0) == 0) rest = 8;
-  else if (lower.rfind("http://", 0) == 0) rest = 7;
-  else return false;
+  if (lower.rfind("https://", 0) == 0)
+    rest = 8;
+  else if (lower.rfind("http://", 0) == 0)
+    rest = 7;
+  else
+    return false;
   if (rest >= address.size()) return false;
   // A host part must follow; no spaces or control characters anywhere.
   char first = address[rest];
@@ -31,9 +34,8 @@ bool Browser::open(const std::string& address) {
 
 const std::vector<std::string>& AdService::callNames() {
   static const std::vector<std::string> names = {
-      "make banner",       "make request",  "load banner",       "show banner",
-      "destroy banner",    "make interstitial", "attach closed", "load interstitial",
-      "show interstitial", "destroy interstitial"};
+      "make banner",       "make request",  "load banner",       "show banner",       "destroy banner",
+      "make interstitial", "attach closed", "load interstitial", "show interstitial", "destroy interstitial"};
   return names;
 }
 

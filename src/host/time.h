@@ -7,7 +7,11 @@ namespace tobira {
 
 using Micros = std::int64_t;
 
-inline Micros secondsToMicros(double seconds) { return static_cast<Micros>(std::llround(seconds * 1e6)); }
-inline double microsToSeconds(Micros us) { return static_cast<double>(us) / 1e6; }
+inline Micros secondsToMicros(double seconds) {
+  return static_cast<Micros>(std::llround(seconds * 1e6));
+}
+inline double microsToSeconds(Micros us) {
+  return static_cast<double>(us) / 1e6;
+}
 
 }  // namespace tobira

@@ -1,10 +1,9 @@
 // Arrays a scene file leaves out keep their constructed length, which must also cover the code's use.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "host/error.h"
 #include "host/host.h"
@@ -18,8 +17,8 @@ class ShortByDefault : public Component {
 
  public:
   ShortByDefault() : levels(1), names(4) {}
-  Array<int> levels;             // made too short for the code on purpose
-  Array<std::string> names;      // made long enough
+  Array<int> levels;         // made too short for the code on purpose
+  Array<std::string> names;  // made long enough
 };
 
 void ShortByDefault::bind(Binder<ShortByDefault>& b) {

@@ -100,7 +100,8 @@ TEST_F(SchedulerTest, PhasesRunInputStartPerFrameThenSteps) {
   ObjectData* d = scene.host.data(a);
   d->size = {100, 100};
   d->hasButton = true;
-  d->button.bindings.push_back({scene.probe(a)->ref(), Probe::staticDescriptor().findHandler("First"), "Probe.First"});
+  d->button.bindings.push_back(
+      {scene.probe(a)->ref(), Probe::staticDescriptor().findHandler("First"), "Probe.First"});
   scene.probe(a)->schedule<&Probe::A>(0);
   scene.host.queueTap({0, 0});
   scene.host.frame();

@@ -19,7 +19,8 @@ class TapTest : public ::testing::Test {
     d->size = {r.right - r.left, r.top - r.bottom};
     d->hasButton = true;
     for (const auto& h : handlers)
-      d->button.bindings.push_back({scene.probe(o)->ref(), Probe::staticDescriptor().findHandler(h), "Probe." + h});
+      d->button.bindings.push_back(
+          {scene.probe(o)->ref(), Probe::staticDescriptor().findHandler(h), "Probe." + h});
     return o;
   }
   ProbeScene scene;
