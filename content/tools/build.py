@@ -15,6 +15,7 @@ sys.path.insert(0, HERE)
 from scenegen import lib  # noqa: E402
 from scenegen import scenes  # noqa: E402
 from scenegen import art  # noqa: E402
+from scenegen import audio  # noqa: E402
 
 
 def outputs():
@@ -27,7 +28,7 @@ def outputs():
         for path, text in scene.svgs.items():
             files[path] = (art.draw(path) or text).encode()
         for path, (freq, seconds) in scene.sounds.items():
-            files[path] = lib.wav_tone(freq, seconds)
+            files[path] = audio.make(path, freq, seconds) or lib.wav_tone(freq, seconds)
     return files
 
 
