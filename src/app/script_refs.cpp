@@ -172,22 +172,11 @@ void* address(Host& host, const FieldRef& ref) {
   Component& c = resolve(host, ref.component);
   void* storage = ref.field->address(c);
   if (!ref.index) return storage;
-  switch (ref.field->kind) {
-    case FieldKind::IntArray:
-      return arrayAt<int>(storage, ref);
-    case FieldKind::FloatArray:
-      return arrayAt<float>(storage, ref);
-    case FieldKind::TextArray:
-      return arrayAt<std::string>(storage, ref);
-    case FieldKind::ObjectArray:
-      return arrayAt<SceneObject>(storage, ref);
-    case FieldKind::PictureArray:
-      return arrayAt<Picture>(storage, ref);
-    case FieldKind::SoundArray:
-      return arrayAt<Sound>(storage, ref);
-    default:
-      return storage;
-  }
+  void* element = storage;
+  visitArray(ref.field->kind, storage, [&](auto& array) {
+    element = arrayAt<typename std::remove_reference_t<decltype(array)>::value_type>(storage, ref);
+  });
+  return element;
 }
 
 SceneObject resolve(Host& host, const ObjectRef& ref) {

@@ -16,6 +16,7 @@ namespace tobira {
 template <class T>
 class Array {
  public:
+  using value_type = T;
   Array() = default;
   explicit Array(std::size_t n) : items_(n) {}
 

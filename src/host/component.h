@@ -37,6 +37,33 @@ const char* kindName(FieldKind k);
 bool isArrayKind(FieldKind k);
 FieldKind elementKind(FieldKind arrayKind);
 
+// Calls f with the typed array a field of array kind stores at `storage`; false for other kinds.
+template <class F>
+bool visitArray(FieldKind kind, void* storage, F&& f) {
+  switch (kind) {
+    case FieldKind::IntArray:
+      f(*static_cast<Array<int>*>(storage));
+      return true;
+    case FieldKind::FloatArray:
+      f(*static_cast<Array<float>*>(storage));
+      return true;
+    case FieldKind::TextArray:
+      f(*static_cast<Array<std::string>*>(storage));
+      return true;
+    case FieldKind::ObjectArray:
+      f(*static_cast<Array<SceneObject>*>(storage));
+      return true;
+    case FieldKind::PictureArray:
+      f(*static_cast<Array<Picture>*>(storage));
+      return true;
+    case FieldKind::SoundArray:
+      f(*static_cast<Array<Sound>*>(storage));
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct FieldInfo {
   std::string name;
   FieldKind kind;

@@ -12,32 +12,8 @@ namespace tobira {
 namespace {
 
 void stampArrayLabels(Component& c) {
-  for (const FieldInfo& f : c.descriptor().fields()) {
-    if (!isArrayKind(f.kind)) continue;
-    void* p = f.address(c);
-    switch (f.kind) {
-      case FieldKind::IntArray:
-        static_cast<Array<int>*>(p)->setLabel(&f.label);
-        break;
-      case FieldKind::FloatArray:
-        static_cast<Array<float>*>(p)->setLabel(&f.label);
-        break;
-      case FieldKind::TextArray:
-        static_cast<Array<std::string>*>(p)->setLabel(&f.label);
-        break;
-      case FieldKind::ObjectArray:
-        static_cast<Array<SceneObject>*>(p)->setLabel(&f.label);
-        break;
-      case FieldKind::PictureArray:
-        static_cast<Array<Picture>*>(p)->setLabel(&f.label);
-        break;
-      case FieldKind::SoundArray:
-        static_cast<Array<Sound>*>(p)->setLabel(&f.label);
-        break;
-      default:
-        break;
-    }
-  }
+  for (const FieldInfo& f : c.descriptor().fields())
+    visitArray(f.kind, f.address(c), [&](auto& array) { array.setLabel(&f.label); });
 }
 
 }  // namespace

@@ -404,45 +404,26 @@ class Checker {
           for (const auto& [name, value] : fields.items()) checkField(*d, name, value, plan, w);
         }
       }
-      checkConstructedArrays(*d, plan, c.contains("fields") ? c["fields"] : Json::object(), w);
+      checkConstructedArrays(*d, c.contains("fields") ? c["fields"] : Json::object(), w);
       o.components.push_back(std::move(plan));
     }
   }
 
   // An array the file leaves out keeps the length the constructor gave it; that too must be long
   // enough, or the first use would stop the game instead of the load.
-  void checkConstructedArrays(const Descriptor& d, const ComponentPlan&, const Json& given, const Where& w) {
+  void checkConstructedArrays(const Descriptor& d, const Json& given, const Where& w) {
     std::unique_ptr<Component> prototype;
     for (const FieldInfo& f : d.fields()) {
       if (!isArrayKind(f.kind) || f.least == 0) continue;
       if (given.is_object() && given.contains(f.name)) continue;
       if (!prototype) prototype = d.create();
-      std::size_t n = constructedLength(f, *prototype);
+      std::size_t n = 0;
+      visitArray(f.kind, f.address(*prototype), [&](auto& array) { n = array.size(); });
       if (n < f.least)
         w.at(d.typeName() + "." + f.name)
             .error("not given, and the " + std::to_string(n) +
                    " entries it is made with are fewer than the " + std::to_string(f.least) +
                    " the code uses");
-    }
-  }
-
-  static std::size_t constructedLength(const FieldInfo& f, Component& c) {
-    void* p = f.address(c);
-    switch (f.kind) {
-      case FieldKind::IntArray:
-        return static_cast<Array<int>*>(p)->size();
-      case FieldKind::FloatArray:
-        return static_cast<Array<float>*>(p)->size();
-      case FieldKind::TextArray:
-        return static_cast<Array<std::string>*>(p)->size();
-      case FieldKind::ObjectArray:
-        return static_cast<Array<SceneObject>*>(p)->size();
-      case FieldKind::PictureArray:
-        return static_cast<Array<Picture>*>(p)->size();
-      case FieldKind::SoundArray:
-        return static_cast<Array<Sound>*>(p)->size();
-      default:
-        return 0;
     }
   }
 
