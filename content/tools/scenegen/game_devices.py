@@ -116,53 +116,40 @@ MOONS = ["new", "waxing crescent", "first quarter", "waxing gibbous", "full", "w
          "last quarter", "waning crescent"]
 
 
+def dial_set(scene, n, view, kind, opener, faces, rects):
+    """Dial set n: one dial object and one button per rect, every dial starting on face 0."""
+    dials = []
+    for k, rect in enumerate(rects):
+        name = f"Change{n}_Go_{k}"
+        rect_obj(scene, name, view, rect, image=image(faces[0]))
+        device_button(scene, f"Btn_{view}_{kind}{k + 1}", view, rect, f"APush_Change{n}_{k + 1}", opener)
+        dials.append(name)
+    return dials
+
+
 def build_dials(scene, bp):
     # Set 1: five letter wheels on the drawer of the shed desk.
     faces = [scene.picture(f"devices/alf_{c}", "#E9D8B0", c) for c in LETTERS]
-    dials = []
-    for k in range(5):
-        rect = (-240 + 120 * k, 0, 100, 170)
-        name = f"Change1_Go_{k}"
-        rect_obj(scene, name, "ALFPASSUP", rect, image=image(faces[0]))
-        device_button(scene, f"Btn_ALFPASSUP_Wheel{k + 1}", "ALFPASSUP", rect,
-                      f"APush_Change1_{k + 1}", "AButton_Pass_Open2")
-        dials.append(name)
-    bp["Change1_Go"], bp["Change1_Sp"] = dials, faces
+    rects = [(-240 + 120 * k, 0, 100, 170) for k in range(5)]
+    bp["Change1_Go"] = dial_set(scene, 1, "ALFPASSUP", "Wheel", "AButton_Pass_Open2", faces, rects)
+    bp["Change1_Sp"] = faces
 
     # Set 2: four shape dials on the corner cabinet; entries 3 ... 5 are never compared.
     faces = [scene.svg(f"devices/shape_{s}", shape_svg(s)) for s in SHAPES]
-    dials = []
-    for k in range(4):
-        rect = (-210 + 140 * k, 0, 120, 120)
-        name = f"Change2_Go_{k}"
-        rect_obj(scene, name, "SUMIPASSUP", rect, image=image(faces[0]))
-        device_button(scene, f"Btn_SUMIPASSUP_Dial{k + 1}", "SUMIPASSUP", rect,
-                      f"APush_Change2_{k + 1}", "AButton_Pass_Open7")
-        dials.append(name)
-    bp["Change2_Go"], bp["Change2_Sp"] = dials, faces + [None] * 3
+    rects = [(-210 + 140 * k, 0, 120, 120) for k in range(4)]
+    bp["Change2_Go"] = dial_set(scene, 2, "SUMIPASSUP", "Dial", "AButton_Pass_Open7", faces, rects)
+    bp["Change2_Sp"] = faces + [None] * 3
 
     # Set 3: five cake-coloured knobs in a column, knob 1 at the top.
     faces = [scene.picture(f"devices/knob_{n}", fill, "") for n, fill in CAKE]
-    dials = []
-    for k in range(5):
-        rect = (0, 200 - 100 * k, 90, 90)
-        name = f"Change3_Go_{k}"
-        rect_obj(scene, name, "SANDANPASS2", rect, image=image(faces[0]))
-        device_button(scene, f"Btn_SANDANPASS2_Knob{k + 1}", "SANDANPASS2", rect,
-                      f"APush_Change3_{k + 1}", "AButton_Pass_Open8")
-        dials.append(name)
-    bp["Change3_Go"], bp["Change3_Sp"] = dials, faces
+    rects = [(0, 200 - 100 * k, 90, 90) for k in range(5)]
+    bp["Change3_Go"] = dial_set(scene, 3, "SANDANPASS2", "Knob", "AButton_Pass_Open8", faces, rects)
+    bp["Change3_Sp"] = faces
 
     # Set 4: three moon dials; the set turns through eight phases.
     faces = [scene.svg(f"devices/moon_{k}", moon_svg(k)) for k in range(len(MOONS))]
-    dials = []
-    for k in range(3):
-        rect = (-180 + 180 * k, -10, 150, 150)
-        name = f"Change4_Go_{k}"
-        rect_obj(scene, name, "SANDANPASS3", rect, image=image(faces[0]))
-        device_button(scene, f"Btn_SANDANPASS3_Dial{k + 1}", "SANDANPASS3", rect,
-                      f"APush_Change4_{k + 1}", "AButton_Pass_Open10")
-        dials.append(name)
+    rects = [(-180 + 180 * k, -10, 150, 150) for k in range(3)]
+    dials = dial_set(scene, 4, "SANDANPASS3", "Dial", "AButton_Pass_Open10", faces, rects)
     bp["Change4_Go"] = dials + placeholders(scene, "Change4_Go", 1)
     bp["Change4_Sp"] = faces
 
