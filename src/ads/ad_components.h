@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/component.h"
-#include "host/host.h"
+#include "host/game_host.h"
 
 namespace tobira::game {
 

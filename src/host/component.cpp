@@ -130,7 +130,8 @@ void Component::scheduleIndex(int stepIndex, double seconds) {
   if (stepIndex < 0 || static_cast<std::size_t>(stepIndex) >= steps.size())
     throw FatalError("schedule: no step " + std::to_string(stepIndex) + " in " + descriptor().typeName());
   if (seconds < 0) seconds = 0;
-  host_->scheduler().add(ref_, stepIndex, host_->now() + secondsToMicros(seconds));
+  Host& host = static_cast<Host&>(*host_);  // only the host attaches components
+  host.scheduler().add(ref_, stepIndex, host.now() + secondsToMicros(seconds));
 }
 
 float Component::frameTime() const {

@@ -16,6 +16,7 @@
 namespace tobira {
 
 class Host;
+class GameHost;
 class Component;
 
 enum class FieldKind {
@@ -157,7 +158,7 @@ class Component {
 
   virtual const Descriptor& descriptor() const = 0;
 
-  Host& host() const { return *host_; }
+  GameHost& host() const { return *host_; }
   SceneObject object() const { return object_; }
   ComponentRef ref() const { return ref_; }
   bool started() const { return started_; }
@@ -182,12 +183,24 @@ class Component {
 
  private:
   friend class Host;
-  Host* host_ = nullptr;
+  GameHost* host_ = nullptr;
   SceneObject object_;
   ComponentRef ref_;
   bool started_ = false;
   bool created_ = false;
 };
+
+template <class T>
+T* SceneObject::component() const {
+  return static_cast<T*>(componentWith(T::staticDescriptor()));
+}
+
+template <class T>
+T* ComponentRef::as() const {
+  Component* c = get();
+  if (!c || &c->descriptor() != &T::staticDescriptor()) return nullptr;
+  return static_cast<T*>(c);
+}
 
 // Fills a descriptor from member pointers; used in each component's bind().
 template <class T>

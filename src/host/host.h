@@ -1,5 +1,9 @@
-// The scene host: objects, components, the frame, taps, scenes, sounds and the services.
+// The scene host's internals: object data, the frame, taps, scene loads. The loader, the app and the
+// front ends use this; game code sees only game_host.h.
 #pragma once
+#ifdef TOBIRA_GAME_CODE
+#error "game code uses host/game_host.h, not the host's internals"
+#endif
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -9,6 +13,7 @@
 
 #include "host/assets.h"
 #include "host/component.h"
+#include "host/game_host.h"
 #include "host/math.h"
 #include "host/object.h"
 #include "host/scheduler.h"
@@ -85,25 +90,23 @@ struct HostOptions {
   Micros frameDuration = secondsToMicros(1.0 / 60);
 };
 
-class Host {
+class Host final : public GameHost {
  public:
   explicit Host(HostOptions options);
   ~Host();  // a clean quit: pending store changes are committed
-  Host(const Host&) = delete;
-  Host& operator=(const Host&) = delete;
 
   AssetLibrary& assets() { return assets_; }
-  PreferenceStore& store() { return *store_; }
-  Browser& browser() { return *browser_; }
-  AdService& ads() { return *ads_; }
+  PreferenceStore& store() override { return *store_; }
+  Browser& browser() override { return *browser_; }
+  AdService& ads() override { return *ads_; }
   Scheduler& scheduler() { return scheduler_; }
   std::ostream& warnings() { return *warnings_; }
 
   // Time.
-  Micros now() const { return now_; }
+  Micros now() const override { return now_; }
   Micros frameDuration() const { return frameDuration_; }
   void setFrameDuration(Micros dt) { frameDuration_ = dt; }
-  float frameTime() const { return frameTime_; }
+  float frameTime() const override { return frameTime_; }
   std::uint64_t frameCount() const { return frameCount_; }
 
   // One frame: advance the clock by dt, then input, start, per-frame, scheduled steps, scene
@@ -112,9 +115,9 @@ class Host {
   void frame(Micros dt);
 
   // Scenes. A requested load happens at the end of the current (or next) frame.
-  void requestScene(std::string name);
+  void requestScene(std::string name) override;
   void loadSceneNow(const std::string& name);  // throws ContentError; nothing is created then
-  const std::string& currentScene() const { return currentScene_; }
+  const std::string& currentScene() const override { return currentScene_; }
   int sceneSerial() const { return sceneSerial_; }
   Vec2 canvasSize() const { return canvas_; }
   Color background() const { return background_; }
@@ -125,7 +128,7 @@ class Host {
   ObjectData* data(SceneObject o);
   const ObjectData* data(SceneObject o) const;
   SceneObject handle(std::uint32_t index) const;
-  SceneObject find(std::string_view name) const;     // active in the hierarchy, any loaded scene
+  SceneObject find(std::string_view name) const override;
   SceneObject findAny(std::string_view name) const;  // shown or hidden
   const std::vector<std::uint32_t>& roots() const { return roots_; }
   bool activeInHierarchy(std::uint32_t index) const;
@@ -144,7 +147,7 @@ class Host {
   void createComponents(int sceneSerial);                       // create() of a fresh scene
   Component* resolve(ComponentRef r) const;
   Component* componentAt(std::uint32_t slot) const;  // the live component in a slot, or null
-  std::vector<Component*> components() const;        // scene order
+  std::vector<Component*> components() const override;
   // A component by type name unique among the loaded scenes, or "Object/Type". Null with a
   // reason in `error` otherwise.
   Component* findComponent(std::string_view reference, std::string* error) const;
@@ -208,18 +211,5 @@ class Host {
   std::vector<std::uint64_t> playCounts_;
   std::uint64_t totalPlays_ = 0;
 };
-
-template <class T>
-T* SceneObject::component() const {
-  Component* c = componentOfType(T::staticDescriptor().typeName());
-  return static_cast<T*>(c);
-}
-
-template <class T>
-T* ComponentRef::as() const {
-  Component* c = get();
-  if (!c || &c->descriptor() != &T::staticDescriptor()) return nullptr;
-  return static_cast<T*>(c);
-}
 
 }  // namespace tobira

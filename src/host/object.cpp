@@ -92,6 +92,24 @@ Component* SceneObject::componentOfType(std::string_view typeName) const {
   return nullptr;
 }
 
+Component* SceneObject::componentWith(const Descriptor& type) const {
+  const ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  if (!d) return nullptr;
+  for (std::uint32_t slot : d->components) {
+    Component* c = host_->componentAt(slot);
+    if (c && &c->descriptor() == &type) return c;
+  }
+  return nullptr;
+}
+
+void SceneObject::letTapsThrough() const {
+  if (ObjectData* d = host_ ? host_->data(*this) : nullptr) {
+    d->hasButton = true;
+    d->button.hitTest = HitTest::Never;
+    d->image.blocksTaps = false;
+  }
+}
+
 void SceneObject::keepAcrossScenes() const {
   if (host_) host_->keep(*this);
 }

@@ -12,6 +12,7 @@ namespace tobira {
 
 class Host;
 class Component;
+class Descriptor;
 
 // A handle to a scene object. It reads as absent once the object is destroyed (the slot's
 // generation moves on), so a stale handle can never reach another object. Operations on an
@@ -55,7 +56,11 @@ class SceneObject {
   // object handle and ask again, so a destroyed object reads as absent.
   template <class T>
   T* component() const;
+  Component* componentWith(const Descriptor& type) const;
   Component* componentOfType(std::string_view typeName) const;
+
+  // Taps pass through to what lies beneath: neither a button nor the picture takes them.
+  void letTapsThrough() const;
 
   // Survive scene loads.
   void keepAcrossScenes() const;

@@ -16,7 +16,7 @@ void checkFadeTime(const Component& c, float fadetime) {
 
 // Writing a colour would give an object without an image a flat rectangle the scene never drew.
 void checkHasImage(const Component& c) {
-  if (const ObjectData* d = c.host().data(c.object()); d && d->hasImage) return;
+  if (c.object().hasImage()) return;
   throw ContentError("scenes/" + c.host().currentScene() + ".json: object " + c.object().name() + ", " +
                      c.descriptor().typeName() + ": needs an image to fade");
 }
@@ -78,11 +78,7 @@ void fadeout::update() {
 void IgnoreTouch::bind(Binder<IgnoreTouch>&) {}
 
 void IgnoreTouch::create() {
-  if (ObjectData* d = host().data(object())) {
-    d->hasButton = true;
-    d->button.hitTest = HitTest::Never;
-    d->image.blocksTaps = false;  // neither the button nor the picture may take the tap
-  }
+  object().letTapsThrough();
 }
 
 }  // namespace tobira::game

@@ -1,7 +1,7 @@
 // Covering walls that fade by opacity every frame, and a button that lets taps through.
 #pragma once
 #include "host/component.h"
-#include "host/host.h"
+#include "host/game_host.h"
 
 namespace tobira::game {
 

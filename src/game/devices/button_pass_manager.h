@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/component.h"
-#include "host/host.h"
+#include "host/game_host.h"
 
 namespace tobira::game {
 

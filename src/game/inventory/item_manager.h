@@ -4,7 +4,7 @@
 #include <array>
 
 #include "host/component.h"
-#include "host/host.h"
+#include "host/game_host.h"
 #include "host/store.h"
 
 namespace tobira::game {

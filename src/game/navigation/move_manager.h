@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "host/component.h"
-#include "host/host.h"
+#include "host/game_host.h"
 #include "host/store.h"
 
 namespace tobira::game {
