@@ -9,7 +9,7 @@
 #include <iostream>
 #include <memory>
 
-#include "frontend/ad_layer.h"
+#include "play/house_ads.h"
 #include "frontend/frontend.h"
 #include "frontend/input.h"
 #include "frontend/mixer_audio.h"
@@ -149,7 +149,7 @@ class Game {
   HouseAds* ads_ = nullptr;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<SceneDrawer> drawer_;
-  TapTracker taps_;
+  PointerEvents taps_;
   bool quit_ = false, paused_ = false, minimized_ = false, background_ = false;
   bool firstFrameLogged_ = false;
   Clock::time_point last_;

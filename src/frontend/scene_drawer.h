@@ -7,6 +7,7 @@
 #include "frontend/text_cache.h"
 #include "frontend/viewport.h"
 #include "host/host.h"
+#include "play/draw_list.h"
 
 struct SDL_Renderer;
 
@@ -27,22 +28,19 @@ class SceneDrawer {
   const TextCache& texts() const { return texts_; }
 
  private:
-  void drawObject(std::uint32_t index, Rect clip, const Viewport& v);
-  void drawImage(const ObjectData& d, const Rect& rect, const Viewport& v);
-  void drawText(std::uint32_t index, const ObjectData& d, const Rect& rect, const Viewport& v);
-  void drawAdverts(const Viewport& v);
+  void drawRecord(const DrawRecord& r, const Viewport& v);
+  void drawImage(const DrawRecord& r, const Viewport& v);
+  void drawText(const DrawRecord& r, const Viewport& v);
   void drawPicture(Picture p, const Rect& rect, Color fallback, const Viewport& v);
   void drawOverlay(std::uint32_t index, const Viewport& v);
   bool setClip(const Rect& clip, const Viewport& v);
-  void lookUpAdPictures();
 
   SDL_Renderer* renderer_;
   Host& host_;
   PictureCache pictures_;
   TextCache texts_;
   TextCache overlayTexts_;
-  Picture banner_, interstitial_, close_;
-  bool adPicturesLooked_ = false;
+  DrawList list_;
   float lastScale_ = 0;
 };
 

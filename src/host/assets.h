@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace tobira {
 
@@ -42,12 +44,30 @@ class Sound {
   const AssetRecord* rec_ = nullptr;
 };
 
+enum class AssetKind { Picture, Sound };
+
+// The file that lists every file of a content folder, so that a front end without files (the
+// browser) can check assets without a disk to probe.
+inline constexpr const char* kContentIndex = "index.json";
+
 // Interns asset paths. Records live as long as the library (the whole process run), so handles
 // never dangle across scene loads.
 class AssetLibrary {
  public:
+  // Reads the content folder's index when it has one (a ContentError when it does not parse);
+  // without one, assets are checked on disk.
   explicit AssetLibrary(std::string contentDir);
   const std::string& contentDir() const { return contentDir_; }
+  // Replaces the index: assets are checked against these paths only.
+  void setIndex(std::vector<std::string> paths);
+  bool indexed() const { return indexed_; }
+
+  // Every interned asset by id, from 1; ids never change and the table only grows.
+  int assetCount() const { return static_cast<int>(byId_.size()); }
+  // Null for an id never given out.
+  const AssetRecord* record(int id) const;
+  AssetKind kind(int id) const;
+  Picture pictureById(int id) const;  // none unless the id is a picture's
 
   // Throws ContentError when the file does not exist under the content folder or the path
   // leaves it ("..", absolute paths).
@@ -58,14 +78,17 @@ class AssetLibrary {
   Sound findSound(std::string_view path) const;
 
   std::string fullPath(const std::string& relative) const;
-  // Checks a relative asset path: inside the content folder and present on disk. Empty when fine,
-  // otherwise the problem.
+  // Checks a relative asset path: inside the content folder and present (in the index, or on
+  // disk without one). Empty when fine, otherwise the problem.
   std::string check(std::string_view path) const;
 
  private:
   const AssetRecord* intern(std::unordered_map<std::string, std::unique_ptr<AssetRecord>>& table,
-                            std::string_view path);
+                            std::string_view path, AssetKind kind);
   std::string contentDir_;
+  bool indexed_ = false;
+  std::unordered_set<std::string> index_;
+  std::vector<std::pair<const AssetRecord*, AssetKind>> byId_;
   std::unordered_map<std::string, std::unique_ptr<AssetRecord>> pictures_, sounds_;
   int nextId_ = 1;
 };

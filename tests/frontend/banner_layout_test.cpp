@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "frontend/ad_layer.h"
+#include "play/house_ads.h"
 #include "host/host.h"
 
 namespace tobira::frontend {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../fixtures/counter.h"
-#include "frontend/ad_layer.h"
+#include "play/house_ads.h"
 #include "frontend_fixture.h"
 
 namespace tobira::frontend::testing {
@@ -21,7 +21,7 @@ class InputTest : public ::testing::Test {
   // A landscape window of 640x360 points drawn at twice that (high DPI): bars left and right.
   Viewport view{Vec2{720, 1280}, 1280, 720};
   static constexpr int kWindowW = 640, kWindowH = 360;
-  TapTracker taps;
+  PointerEvents taps;
 
   SceneObject button(const std::string& name, Rect r, const std::string& label = "Counter.Bump") {
     SceneObject o = host.createObject(name);

@@ -1,10 +1,11 @@
-// House adverts in place of an advertising network: a banner strip at the top and a full-screen
-// interstitial with a close button, drawn from local pictures under content/ads/.
+// House adverts in place of an advertising network, shared by every front end: a banner strip at
+// the top and a full-screen interstitial with a close button, drawn from local pictures under
+// content/ads/.
 #pragma once
 #include "host/math.h"
 #include "host/services.h"
 
-namespace tobira::frontend {
+namespace tobira {
 
 // Where the adverts sit, in canvas units. The strip is the top band that the game keeps free of
 // buttons; the close button is the interstitial's top-right corner.
@@ -20,7 +21,7 @@ bool bannerOnScreen(const AdService& ads);
 // The topmost interstitial on screen, or 0.
 AdService::Id interstitialOnScreen(const AdService& ads);
 
-// The service `tobira play` installs: adverts need no network, and the player closes them.
+// The service the front ends install: adverts need no network, and the player closes them.
 class HouseAds : public AdService {
  public:
   // A tap pressed at `start` and released at `end` (canvas points), before the game sees it.
@@ -31,4 +32,4 @@ class HouseAds : public AdService {
   bool takeBack();
 };
 
-}  // namespace tobira::frontend
+}  // namespace tobira

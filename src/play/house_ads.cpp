@@ -1,7 +1,7 @@
-// House adverts: what is on screen, and the player's taps on it.
-#include "frontend/ad_layer.h"
+// House adverts: what is on screen, and the player's taps on it, for every front end.
+#include "play/house_ads.h"
 
-namespace tobira::frontend {
+namespace tobira {
 
 bool bannerOnScreen(const AdService& ads) {
   for (const auto& [id, b] : ads.banners())
@@ -32,4 +32,4 @@ bool HouseAds::takeBack() {
   return true;
 }
 
-}  // namespace tobira::frontend
+}  // namespace tobira

@@ -1,0 +1,175 @@
+/* The core's C API for the browser page: start, frames, pointers, the draw list, sounds, addresses.
+
+   Built by scripts/web-build into build/web/tobira_core.js + tobira_core.wasm, an ES module whose
+   default export is the factory: `const core = await createTobiraCore();`. Every function below is
+   exported with a leading underscore (`core._tobira_frame(16667)`); strings go in and out as
+   pointers to NUL-terminated UTF-8 (`core.stringToUTF8`, `core.UTF8ToString`,
+   `core.lengthBytesUTF8`, `core._malloc`/`core._free`). `core.FS` is Emscripten's file system.
+
+   Loading content. The core reads scene files from its own (in-memory) file system and checks
+   assets against the content folder's index; it never fetches. The page:
+     1. fetches `content/index.json` ({"files": ["ads/banner.svg", "scenes/TitleScene.json", ...]},
+        paths relative to the content folder, written by content/tools/build.py);
+     2. writes it and every `scenes/*.json` it lists into the module's file system under one
+        folder (`core.FS.mkdirTree('/content/scenes')`, `core.FS.writeFile('/content/index.json', text)`);
+     3. calls `tobira_start("/content", "tobira.save")`, then `tobira_load_scene("TitleScene")`.
+   Pictures and sounds are fetched by the page itself, by the paths in the asset table below
+   (relative to the same content folder on the server).
+
+   Coordinates. Canvas units: the canvas is tobira_canvas_width() x tobira_canvas_height() (720 x
+   1280). Pointers are given with the origin at the canvas' top-left corner, y down. Rectangles in
+   the draw list use the game's own frame: origin at the canvas centre, y up, as left, bottom,
+   right, top; on a top-left canvas the rectangle is at x = left + W/2, y = H/2 - top, with width
+   right - left and height top - bottom.
+
+   Memory. Every pointer returned here points into wasm memory and stays valid until the next call
+   of tobira_frame, tobira_start, tobira_load_scene or tobira_quit. Memory may grow at any of
+   those calls: make typed-array views from `core.HEAPU8.buffer` again after each (or whenever
+   `buffer` is a new object). Nothing is allocated per frame when nothing changed. */
+#ifndef TOBIRA_WEB_API_H
+#define TOBIRA_WEB_API_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Life cycle ---------------------------------------------------------------------------- */
+
+/* Starts the game's host on a content folder, with the preference store kept in localStorage
+   under `save_key` (under node: in the file `save_key`; empty: in memory only). A running host is
+   quit first. 0 when started; otherwise 2 and tobira_error() says why. */
+int32_t tobira_start(const char* content_dir, const char* save_key);
+
+/* Loads a scene now (before the first frame, or to restart). 0 when loaded; otherwise 2 and
+   tobira_error() names the file, object and field. Scene changes asked for by the game itself
+   happen inside frames. */
+int32_t tobira_load_scene(const char* name);
+
+/* The last error, or NULL when there was none since the last start. */
+const char* tobira_error(void);
+
+/* A clean quit: the store's pending changes are committed and the host ends. Call it on
+   `pagehide`. Safe to call twice. */
+void tobira_quit(void);
+
+/* ---- Frames -------------------------------------------------------------------------------- */
+
+/* Runs one frame of `dt_micros` game time (the real time since the last frame; the page clamps
+   long gaps, and passes no time while the page is hidden). Returns the draw version: draw again
+   only when it differs from the value you drew last. 0 when the game stopped on an error
+   (tobira_error() says why; the store keeps the last whole frame). */
+uint32_t tobira_frame(uint32_t dt_micros);
+
+/* The current draw version, as tobira_frame returned it. */
+uint32_t tobira_draw_version(void);
+
+float tobira_canvas_width(void);
+float tobira_canvas_height(void);
+
+/* ---- Input --------------------------------------------------------------------------------- */
+
+/* A pointer pressed and released at canvas points (top-left origin, y down; points outside the
+   canvas are in the letterbox bars). A tap is a press and a release of the same pointer over the
+   same object, as on the desktop; one pointer at a time. Open adverts take taps first. The game
+   sees the tap in the next frame's input phase. */
+void tobira_pointer_down(int32_t pointer, float x, float y);
+void tobira_pointer_up(int32_t pointer, float x, float y);
+/* The pointer went away without a release (pointercancel): no tap. */
+void tobira_pointer_cancel(int32_t pointer);
+
+/* The back key (the browser's back, Escape, Backspace): closes an open interstitial, or presses
+   the scene's back button. 1 when it did something, 0 when there was nothing to go back to. */
+int32_t tobira_back(void);
+
+/* ---- The draw list ------------------------------------------------------------------------- */
+
+/* Kinds of record, drawn in list order (painter's order). */
+enum {
+  TOBIRA_DRAW_CLEAR = 0,   /* fill the whole output, letterbox bars included, with rgb */
+  TOBIRA_DRAW_FILL = 1,    /* a flat rectangle of rgba, inside clip */
+  TOBIRA_DRAW_PICTURE = 2, /* picture stretched over the rectangle, inside clip, tinted: each
+                              channel multiplied by r, g, b; opacity a */
+  TOBIRA_DRAW_LABEL = 3,   /* text in colour rgba, size text_size * scale canvas units, lines
+                              wrapped at the rectangle's width, centred in the rectangle,
+                              inside clip; the game's font */
+  TOBIRA_DRAW_DIM = 4,     /* blend rgba over the whole output, bars included */
+  TOBIRA_DRAW_PLATE = 5    /* picture as it is (no tint) over the rectangle, inside clip; while
+                              it cannot be drawn (no picture: 0, or not loaded), rgba as a flat
+                              fill instead */
+};
+
+/* Layers. */
+enum { TOBIRA_LAYER_SCENE = 0, TOBIRA_LAYER_ADVERTS = 1 };
+
+/* One record: 84 bytes, 21 little-endian 32-bit words, 4-byte aligned. Read the list in place:
+     const base = core._tobira_draw_records(), n = core._tobira_draw_count();
+     const u32 = new Uint32Array(core.HEAPU8.buffer), f32 = new Float32Array(core.HEAPU8.buffer);
+     for (let i = 0; i < n; i++) { const w = (base >> 2) + i * 21; kind = u32[w]; left = f32[w + 4]; ... }
+   word  byte  field
+   0     0     kind        uint32   TOBIRA_DRAW_*
+   1     4     picture     int32    asset id (see the asset table), 0 for none
+   2     8     object      uint32   object slot (labels: with generation, a key for caching the
+                                    rendered text); 0xffffffff for the background and adverts
+   3     12    generation  uint32
+   4-7   16    rect        float32  left, bottom, right, top (centre origin, y up)
+   8-11  32    clip        float32  left, bottom, right, top: draw only inside (masks and canvas)
+   12-15 48    colour      float32  r, g, b, a, each 0..1 (a is opacity)
+   16    64    text        uint32   labels: pointer to NUL-terminated UTF-8; 0 otherwise
+   17    68    text_length uint32   bytes, without the NUL
+   18    72    text_size   float32  the label's size at scale 1
+   19    76    scale       float32  the object's scale
+   20    80    layer       uint32   TOBIRA_LAYER_*                                                */
+enum { TOBIRA_DRAW_RECORD_BYTES = 84 };
+
+/* The records of the latest frame (or of the scene just loaded), and how many. */
+const void* tobira_draw_records(void);
+uint32_t tobira_draw_count(void);
+
+/* ---- Assets -------------------------------------------------------------------------------- */
+
+/* The asset table: ids from 1 to tobira_asset_count(). An id never changes; the table only grows
+   (a scene load adds the assets it names), so read the entries beyond the last count you saw,
+   after start, after tobira_load_scene, and whenever the count grew after a frame. */
+int32_t tobira_asset_count(void);
+/* The path relative to the content folder ("pictures/views/MAE.svg"), or NULL for a bad id. */
+const char* tobira_asset_path(int32_t id);
+/* 0 picture, 1 sound, -1 for a bad id. */
+int32_t tobira_asset_kind(int32_t id);
+
+/* ---- Sound --------------------------------------------------------------------------------- */
+
+/* The one-shot plays started by the latest frame (and by taps and back presses just before it):
+   sound asset ids as int32, in order; each plays once, overlapping what already plays. */
+const int32_t* tobira_sounds_started(void);
+uint32_t tobira_sounds_started_count(void);
+
+/* The music that should be playing now: records of 3 words (12 bytes):
+   object uint32, generation uint32, clip int32 (a sound asset id). Each loops while listed; a
+   track whose (object, generation, clip) leaves the list stops; a new one starts from the
+   beginning. */
+const void* tobira_music(void);
+uint32_t tobira_music_count(void);
+
+/* ---- Services ------------------------------------------------------------------------------ */
+
+/* The next web address the game opened (oldest first), or NULL when none is waiting; only http
+   and https addresses ever come out. The page opens it in a new tab. */
+const char* tobira_take_opened_address(void);
+
+/* What advertising is on screen: bit 0 a banner, bit 1 an interstitial. The core draws them (the
+   advert layer of the draw list) and handles taps and the back key on them; this is for tests. */
+uint32_t tobira_adverts(void);
+
+/* ---- For tests ----------------------------------------------------------------------------- */
+
+/* The centre of the shown object `name`, in canvas units with the origin at the top left (as
+   pointers take them). 1 and xy[0], xy[1] written when found; 0 when no such object is shown. */
+int32_t tobira_object_centre(const char* name, float* xy);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
