@@ -1,6 +1,6 @@
 // AdMobBanner: made and loading from creation, shown by the back button, destroyed at the ending.
 #include "ads/ad_components.h"
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 
@@ -45,7 +45,7 @@ void AdMobBanner::start() {
 
 // Once the game scene that found MoveManager is gone, the object reads absent: nothing happens.
 void AdMobBanner::PushdestroyButton() {
-  const MoveManager* mm = conect.component<MoveManager>();
+  const Progress* mm = progressOn(conect);
   if (mm && mm->door == 1) host().ads().destroyBanner(bannerView);
 }
 

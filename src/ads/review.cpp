@@ -1,6 +1,6 @@
 // ReviewManager: a hook that waits 10 s after the review button once the exit door is unlocked.
 #include "ads/ad_components.h"
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 
@@ -17,7 +17,7 @@ void ReviewManager::start() {
 }
 
 void ReviewManager::PushButtonReview_0() {
-  const MoveManager* mm = conect.component<MoveManager>();
+  const Progress* mm = progressOn(conect);
   if (mm && mm->door == 1) schedule<&ReviewManager::PushButtonReview_1>(kReviewDelay);
 }
 

@@ -208,12 +208,13 @@ class Binder {
  public:
   explicit Binder(Descriptor& d) : d_(d) {}
 
-  template <class F>
-  Binder& field(const char* name, F T::*member, std::size_t least = 0) {
+  // A member of T or of one of its bases (a plain struct of shared fields).
+  template <class F, class B>
+  Binder& field(const char* name, F B::*member, std::size_t least = 0) {
     return addField(name, member, least, true);
   }
-  template <class F>
-  Binder& privateField(const char* name, F T::*member, std::size_t least = 0) {
+  template <class F, class B>
+  Binder& privateField(const char* name, F B::*member, std::size_t least = 0) {
     return addField(name, member, least, false);
   }
   template <void (T::*M)()>
@@ -259,8 +260,9 @@ class Binder {
     else
       static_assert(sizeof(F) == 0, "unsupported field type");
   }
-  template <class F>
-  Binder& addField(const char* name, F T::*member, std::size_t least, bool isPublic) {
+  template <class F, class B>
+  Binder& addField(const char* name, F B::*member, std::size_t least, bool isPublic) {
+    static_assert(std::is_base_of_v<B, T>, "a field of another type");
     d_.addField({name,
                  kindOf<F>(),
                  least,

@@ -1,7 +1,7 @@
 // ButtonPassManager's shared fields, its start step and its one descriptor.
 #include "game/devices/button_pass_manager.h"
 
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 
@@ -27,8 +27,8 @@ void ButtonPassManager::start() {
   conect = host().find("MoveManager");
 }
 
-bool ButtonPassManager::stopped(int MoveManager::*flag) const {
-  const MoveManager* mm = conect.component<MoveManager>();
+bool ButtonPassManager::stopped(int Progress::*flag) const {
+  const Progress* mm = progressOn(conect);
   return mm && mm->*flag != 0;
 }
 

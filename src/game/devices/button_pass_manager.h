@@ -6,7 +6,7 @@
 
 namespace tobira::game {
 
-class MoveManager;
+struct Progress;
 
 class ButtonPassManager : public Component {
   TOBIRA_COMPONENT(ButtonPassManager)
@@ -153,7 +153,7 @@ class ButtonPassManager : public Component {
   SoundPlayer audioSource;  // the own object's player
 
   // A device's stop flag: one of MoveManager's lock flags. A missing MoveManager stops nothing.
-  bool stopped(int MoveManager::*flag) const;
+  bool stopped(int Progress::*flag) const;
   void play(Sound clip) const { audioSource.playOneShot(clip); }
 
   // Dial sets.

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "game/devices/button_pass_manager.h"
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 
@@ -11,18 +11,18 @@ struct ButtonPassManager::DialSet {
   Array<Picture> ButtonPassManager::*faces;
   int dialCount;
   int faceCount;  // faces in turning order, from entry 0
-  int MoveManager::*stop;
+  int Progress::*stop;
   std::array<int, 5> target;  // face of each dial, dial 0 first
 };
 
 using B = ButtonPassManager;
 
 const B::DialSet B::kDialSets[5] = {
-    {&B::Change1_Go, &B::Change1_Sp, 5, 8, &MoveManager::t2open, {4, 2, 3, 5, 6}},
-    {&B::Change2_Go, &B::Change2_Sp, 4, 3, &MoveManager::t7open, {2, 1, 2, 1}},
-    {&B::Change3_Go, &B::Change3_Sp, 5, 3, &MoveManager::t8open, {1, 2, 2, 1, 2}},
-    {&B::Change4_Go, &B::Change4_Sp, 3, 8, &MoveManager::t10open, {3, 1, 2}},
-    {&B::Change5_Go, &B::Change5_Sp, 4, 6, &MoveManager::t1open, {5, 5, 5, 5}},
+    {&B::Change1_Go, &B::Change1_Sp, 5, 8, &Progress::t2open, {4, 2, 3, 5, 6}},
+    {&B::Change2_Go, &B::Change2_Sp, 4, 3, &Progress::t7open, {2, 1, 2, 1}},
+    {&B::Change3_Go, &B::Change3_Sp, 5, 3, &Progress::t8open, {1, 2, 2, 1, 2}},
+    {&B::Change4_Go, &B::Change4_Sp, 3, 8, &Progress::t10open, {3, 1, 2}},
+    {&B::Change5_Go, &B::Change5_Sp, 4, 6, &Progress::t1open, {5, 5, 5, 5}},
 };
 
 void ButtonPassManager::bindDials(Binder<ButtonPassManager>& b) {

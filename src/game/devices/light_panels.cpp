@@ -2,7 +2,7 @@
 #include <array>
 
 #include "game/devices/button_pass_manager.h"
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 
@@ -62,7 +62,7 @@ void ButtonPassManager::bindLights(Binder<ButtonPassManager>& b) {
 // All four panels stop once lock 1 is open. A start value other than 0 or 1 toggles as "on" but
 // matches no target, so such a light must be toggled before the panel can be solved.
 void ButtonPassManager::toggleLight(const LightPanel& panel, int light) {
-  if (stopped(&MoveManager::t1open)) return;
+  if (stopped(&Progress::t1open)) return;
   Array<int>& state = this->*panel.state;
   Array<SceneObject>& lights = this->*panel.lights;
   if (state[light] != 0) {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/devices/button_pass_manager.h"
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 namespace {
@@ -83,7 +83,7 @@ void ButtonPassManager::bindSequences(Binder<ButtonPassManager>& b) {
 // ---- Gear. A tap that does not fit the order still turns the gear and leaves the signal.
 
 void ButtonPassManager::APushGia_1() {
-  if (stopped(&MoveManager::t3open)) return;
+  if (stopped(&Progress::t3open)) return;
   if (!(Gia_Go.picture() == Gia_Sp[0])) return;  // still turning
   Gia_Go.setPicture(Gia_Sp[1]);
   schedule<&ButtonPassManager::gearForward<1>>(kGearFrame);
@@ -92,7 +92,7 @@ void ButtonPassManager::APushGia_1() {
 }
 
 void ButtonPassManager::APushGia_2() {
-  if (stopped(&MoveManager::t3open)) return;
+  if (stopped(&Progress::t3open)) return;
   if (!(Gia_Go.picture() == Gia_Sp[0])) return;
   Gia_Go.setPicture(Gia_Sp[11]);
   schedule<&ButtonPassManager::gearBackward<1>>(kGearFrame);

@@ -1,6 +1,6 @@
 // The four step pads: a press lights its mark for a moment; pad 1 counts a sequence of presses.
 #include "game/devices/button_pass_manager.h"
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 namespace {
@@ -45,28 +45,28 @@ void ButtonPassManager::bindStepPads(Binder<ButtonPassManager>& b) {
 
 // A pad never ignores a press while a mark is lit: every press schedules a reset of its own.
 void ButtonPassManager::Tika1_Change(int tika1No) {
-  if (stopped(&MoveManager::t4open)) return;
+  if (stopped(&Progress::t4open)) return;
   Tika1_Go[tika1No].show();
   schedule<&ButtonPassManager::TIKA1_MODORU>(kMarkShown);
   play(push2);
 }
 
 void ButtonPassManager::Tika2_Change(int tika2No) {
-  if (stopped(&MoveManager::t1open)) return;
+  if (stopped(&Progress::t1open)) return;
   Tika2_Go[tika2No].show();
   schedule<&ButtonPassManager::TIKA2_MODORU>(kMarkShown);
   play(push2);
 }
 
 void ButtonPassManager::Tika3_Change(int tika3No) {
-  if (stopped(&MoveManager::t1open)) return;
+  if (stopped(&Progress::t1open)) return;
   Tika3_Go[tika3No].show();
   schedule<&ButtonPassManager::TIKA3_MODORU>(kMarkShown);
   play(push2);
 }
 
 void ButtonPassManager::Tika4_Change(int tika4No) {
-  if (stopped(&MoveManager::t1open)) return;
+  if (stopped(&Progress::t1open)) return;
   Tika4_Go[tika4No].show();
   schedule<&ButtonPassManager::TIKA4_MODORU>(kMarkShown);
   play(push2);

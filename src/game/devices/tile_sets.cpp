@@ -1,6 +1,6 @@
 // The three tile sets: each tile turns through its own faces; a check after every tap.
 #include "game/devices/button_pass_manager.h"
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 namespace {
@@ -57,25 +57,25 @@ void ButtonPassManager::turnTile(SceneObject tile, const Array<Picture>& faces, 
 // ---- Set 1
 
 void ButtonPassManager::APush_Iroiro1_1() {
-  if (stopped(&MoveManager::t11open)) return;
+  if (stopped(&Progress::t11open)) return;
   turnTile(Iroiro1_Go[0], Iroiro1_1_Sp, kSet1Faces);
   Iroiro1_CHECK();
   play(push2);
 }
 void ButtonPassManager::APush_Iroiro1_2() {
-  if (stopped(&MoveManager::t11open)) return;
+  if (stopped(&Progress::t11open)) return;
   turnTile(Iroiro1_Go[1], Iroiro1_2_Sp, kSet1Faces);
   Iroiro1_CHECK();
   play(push2);
 }
 void ButtonPassManager::APush_Iroiro1_3() {
-  if (stopped(&MoveManager::t11open)) return;
+  if (stopped(&Progress::t11open)) return;
   turnTile(Iroiro1_Go[2], Iroiro1_3_Sp, kSet1Faces);
   Iroiro1_CHECK();
   play(push2);
 }
 void ButtonPassManager::APush_Iroiro1_4() {
-  if (stopped(&MoveManager::t11open)) return;
+  if (stopped(&Progress::t11open)) return;
   turnTile(Iroiro1_Go[3], Iroiro1_4_Sp, kSet1Faces);
   Iroiro1_CHECK();
   play(push2);
@@ -90,13 +90,13 @@ void ButtonPassManager::Iroiro1_CHECK() {
 // ---- Set 2: put back on its first faces whenever the player backs out of its close-up.
 
 void ButtonPassManager::APush_Iroiro2_1() {
-  if (stopped(&MoveManager::t12open)) return;
+  if (stopped(&Progress::t12open)) return;
   turnTile(Iroiro2_Go[0], Iroiro2_1_Sp, kSet2Faces);
   Iroiro2_CHECK();
   play(push1);
 }
 void ButtonPassManager::APush_Iroiro2_2() {
-  if (stopped(&MoveManager::t12open)) return;
+  if (stopped(&Progress::t12open)) return;
   turnTile(Iroiro2_Go[1], Iroiro2_2_Sp, kSet2Faces);
   Iroiro2_CHECK();
   play(push1);
@@ -115,25 +115,25 @@ void ButtonPassManager::Iroiro2_Miss() {
 // ---- Set 3
 
 void ButtonPassManager::Push_Iroiro3_1() {
-  if (stopped(&MoveManager::t1open)) return;
+  if (stopped(&Progress::t1open)) return;
   turnTile(Iroiro3_Go[0], Iroiro3_1_Sp, kSet3Faces);
   Iroiro3_CHECK();
   play(push2);
 }
 void ButtonPassManager::Push_Iroiro3_2() {
-  if (stopped(&MoveManager::t1open)) return;
+  if (stopped(&Progress::t1open)) return;
   turnTile(Iroiro3_Go[1], Iroiro3_2_Sp, kSet3Faces);
   Iroiro3_CHECK();
   play(push2);
 }
 void ButtonPassManager::Push_Iroiro3_3() {
-  if (stopped(&MoveManager::t1open)) return;
+  if (stopped(&Progress::t1open)) return;
   turnTile(Iroiro3_Go[2], Iroiro3_3_Sp, kSet3Faces);
   Iroiro3_CHECK();
   play(push2);
 }
 void ButtonPassManager::Push_Iroiro3_4() {
-  if (stopped(&MoveManager::t1open)) return;
+  if (stopped(&Progress::t1open)) return;
   turnTile(Iroiro3_Go[3], Iroiro3_4_Sp, kSet3Faces);
   Iroiro3_CHECK();
   play(push2);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "game/inventory/item_manager.h"
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 namespace {
@@ -258,8 +258,8 @@ int ItemManager::held(int n) const {
   return const_cast<ItemManager*>(this)->held(n);
 }
 
-int ItemManager::moveState(int MoveManager::*field) const {
-  const MoveManager* mm = conect.component<MoveManager>();
+int ItemManager::moveState(int Progress::*field) const {
+  const Progress* mm = progressOn(conect);
   return mm ? mm->*field : 0;
 }
 

@@ -9,7 +9,7 @@
 
 namespace tobira::game {
 
-class MoveManager;
+struct Progress;
 
 class ItemManager : public Component {
   TOBIRA_COMPONENT(ItemManager)
@@ -153,7 +153,7 @@ class ItemManager : public Component {
   void showWorldObjects();
   void saveState();
   // MoveManager's field, 0 while there is no MoveManager.
-  int moveState(int MoveManager::*field) const;
+  int moveState(int Progress::*field) const;
 
   // ---- Slots
   void Flame_Display();

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/inventory/item_manager.h"
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 namespace {
@@ -222,7 +222,7 @@ bool ItemManager::tierUsedUp(int slot, int tier) const {
   } else if (tier == 2) {
     switch (slot) {
       case 1:
-        return moveState(&MoveManager::t2open) == 1;
+        return moveState(&Progress::t2open) == 1;
       case 2:
         return key_In == 1;
       case 3:
@@ -232,14 +232,14 @@ bool ItemManager::tierUsedUp(int slot, int tier) const {
       case 7:
         return nezi2_In == 1;
       case 10:
-        return moveState(&MoveManager::kori_In) == 1;
+        return moveState(&Progress::kori_In) == 1;
     }
   } else if (tier == 3) {
     switch (slot) {
       case 1:
         return kabekori_In == 1;
       case 2:
-        return moveState(&MoveManager::door) == 1;
+        return moveState(&Progress::door) == 1;
     }
   }
   return false;

@@ -1,7 +1,7 @@
 // Using the selected item on the world: one-off uses, the coin and item locks, the wall coin slot
 // and the candle.
 #include "game/inventory/item_manager.h"
-#include "game/navigation/move_manager.h"
+#include "game/navigation/progress.h"
 
 namespace tobira::game {
 namespace {
@@ -193,7 +193,7 @@ void ItemManager::AKabecoin_ari() {
     return;
   }
   // MoveManager's handler on the same button sees this and brings the view back to the door.
-  if (MoveManager* mm = conect.component<MoveManager>()) mm->NoBack_In = 1;
+  if (Progress* mm = progressOn(conect)) mm->NoBack_In = 1;
 }
 
 void ItemManager::showLockContents() {

@@ -110,4 +110,9 @@ void MoveManager::PushButtonBack() {
   Display();
 }
 
+void MoveManager::bindBackButton(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_HANDLER(b, M, PushButtonBack);
+}
+
 }  // namespace tobira::game

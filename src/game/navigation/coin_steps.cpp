@@ -75,4 +75,16 @@ void MoveManager::AANiwa() {
     AAAFADE_0();
 }
 
+void MoveManager::bindCoinSteps(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_FIELD(b, M, Coinpush_Go);
+  TOBIRA_HANDLER(b, M, AACoinset2);
+  TOBIRA_HANDLER(b, M, AACoinset4);
+  TOBIRA_HANDLER(b, M, AAKabecoin_set);
+  TOBIRA_HANDLER(b, M, AANiwa);
+  TOBIRA_STEP(b, M, COINSET3);
+  TOBIRA_STEP(b, M, COINSET5);
+  TOBIRA_STEP(b, M, AAKabecoin_set_1);
+}
+
 }  // namespace tobira::game

@@ -35,4 +35,21 @@ void MoveManager::AABgmOnOff() {
   BGM_In = BGM_In == 0 ? 1 : 0;
 }
 
+void MoveManager::bindFrame(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_FIELD(b, M, Pyuki_Go);
+  TOBIRA_FIELD(b, M, Pyuki_Go2);
+  TOBIRA_FIELD(b, M, LeftRightBack);
+  TOBIRA_FIELD(b, M, BGM);
+  TOBIRA_FIELD(b, M, BGM2);
+  TOBIRA_FIELD(b, M, No_Back);
+  TOBIRA_FIELD(b, M, Kori_Go);
+  TOBIRA_FIELD(b, M, KoriHiki_Go);
+  TOBIRA_FIELD(b, M, T9OPEN_Go);
+  TOBIRA_FIELD(b, M, Haikei1_Go);
+  TOBIRA_FIELD(b, M, Haikei2_Go);
+  TOBIRA_FIELD(b, M, Kura_Go, kKuraCount);
+  TOBIRA_HANDLER(b, M, AABgmOnOff);
+}
+
 }  // namespace tobira::game

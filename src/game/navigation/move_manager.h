@@ -4,36 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "game/navigation/progress.h"
 #include "host/component.h"
 #include "host/game_host.h"
 #include "host/store.h"
 
 namespace tobira::game {
 
-class MoveManager : public Component {
+class MoveManager : public Component, public Progress {
   TOBIRA_COMPONENT(MoveManager)
 
  public:
   MoveManager();
 
-  // ---- Progress flags, save, views, navigation, frame refresh, fades (navigation/, sequences/fades)
-  // Fields here are shared: devices and sequences read and write them but bind none of them again.
-
-  // Lock flags, then the carried flags; All() clears t1open ... bigcoinSyojo_In in one sweep.
-  int t1open = 0, t2open = 0, t3open = 0, t4open = 0, t5open = 0, t6open = 0, t7open = 0;
-  int t8open = 0, t9open = 0, t10open = 0, t11open = 0, t12open = 0, t13open = 0;
-  int t14open = 0, t15open = 0, t16open = 0, t17open = 0, t18open = 0, t19open = 0;
-  int t20open = 0, t21open = 0, t22open = 0, t23open = 0, t24open = 0, t25open = 0;
-  int kakure_In = 0;
-  // Event flags.
-  int kori_In = 0;
-  int bigcoin_In = 0;
-  int bigcoinSyojo_In = 0;
-  int kura_In = 0;
-  int BGM_In = 0;
-  int NoBack_In = 0;   // a short event sequence blocks input
-  int NoBack2_In = 0;  // a fade blocks input
-  int door = 0;
+  // ---- Views, navigation, frame refresh, fades (navigation/, sequences/fades); the progress
+  // flags are the Progress base, which devices and sequences read and write.
 
   // The view panel, whose cells are the views.
   SceneObject move;
@@ -203,7 +188,6 @@ class MoveManager : public Component {
   void MOVE_3();
   void MOVE_4();
   void MOVE_5();
-  static void bindClock(Binder<MoveManager>& b);
 
  private:
   // ---- Navigation (private)
@@ -233,11 +217,22 @@ class MoveManager : public Component {
   };
   std::array<SavedFlag, 28> saved_{};
 
-  // Each subsystem binds its own fields, handlers and steps into the one descriptor.
+  // Each file binds the fields, handlers and steps it defines into the one descriptor.
+  static void bindProgress(Binder<MoveManager>& b);
+  static void bindViews(Binder<MoveManager>& b);
   static void bindNavigation(Binder<MoveManager>& b);
+  static void bindBackButton(Binder<MoveManager>& b);
+  static void bindCoinSteps(Binder<MoveManager>& b);
+  static void bindFrame(Binder<MoveManager>& b);
   static void bindFades(Binder<MoveManager>& b);
   static void bindOpeners(Binder<MoveManager>& b);
-  static void bindTimedEvents(Binder<MoveManager>& b);
+  static void bindClock(Binder<MoveManager>& b);
+  static void bindBook(Binder<MoveManager>& b);
+  static void bindIce(Binder<MoveManager>& b);
+  static void bindKura(Binder<MoveManager>& b);
+  static void bindMovingDoor(Binder<MoveManager>& b);
+  static void bindEnding(Binder<MoveManager>& b);
+  static void bindReview(Binder<MoveManager>& b);
 };
 
 }  // namespace tobira::game

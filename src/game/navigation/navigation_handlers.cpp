@@ -231,4 +231,73 @@ void MoveManager::PushButtonRight() {
   Display();
 }
 
+void MoveManager::bindNavigation(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_FIELD(b, M, Isi_Oto);
+  TOBIRA_FIELD(b, M, book_Oto);
+  TOBIRA_FIELD(b, M, Ake_Oto);
+  TOBIRA_FIELD(b, M, open);
+  TOBIRA_FIELD(b, M, push1);
+  TOBIRA_FIELD(b, M, unlock);
+  TOBIRA_FIELD(b, M, Gi_Oto);
+  TOBIRA_FIELD(b, M, Ki_Oto);
+  TOBIRA_HANDLER(b, M, AHidari);
+  TOBIRA_HANDLER(b, M, AMigi);
+  TOBIRA_HANDLER(b, M, AKadan);
+  TOBIRA_HANDLER(b, M, ATou);
+  TOBIRA_HANDLER(b, M, ADesk);
+  TOBIRA_HANDLER(b, M, ADeko);
+  TOBIRA_HANDLER(b, M, ADekopass);
+  TOBIRA_HANDLER(b, M, AAlfpass);
+  TOBIRA_HANDLER(b, M, AAlfpassup);
+  TOBIRA_HANDLER(b, M, AYuka);
+  TOBIRA_HANDLER(b, M, AYukaopen);
+  TOBIRA_HANDLER(b, M, AYukaopenup);
+  TOBIRA_HANDLER(b, M, ABook);
+  TOBIRA_HANDLER(b, M, ABookopen);
+  TOBIRA_HANDLER(b, M, AHandle);
+  TOBIRA_HANDLER(b, M, AYosumipass);
+  TOBIRA_HANDLER(b, M, AYosumipassup);
+  TOBIRA_HANDLER(b, M, AKori);
+  TOBIRA_HANDLER(b, M, AKadanpass);
+  TOBIRA_HANDLER(b, M, AKadanpassup);
+  TOBIRA_HANDLER(b, M, ASandan);
+  TOBIRA_HANDLER(b, M, ASandanpass1);
+  TOBIRA_HANDLER(b, M, ASumi);
+  TOBIRA_HANDLER(b, M, ASumipass);
+  TOBIRA_HANDLER(b, M, ASumipassup);
+  TOBIRA_HANDLER(b, M, AE);
+  TOBIRA_HANDLER(b, M, AEup);
+  TOBIRA_HANDLER(b, M, AEupopen);
+  TOBIRA_HANDLER(b, M, AANakadesk);
+  TOBIRA_HANDLER(b, M, AAWine);
+  TOBIRA_HANDLER(b, M, AACake);
+  TOBIRA_HANDLER(b, M, AASandanpass2);
+  TOBIRA_HANDLER(b, M, AACandle);
+  TOBIRA_HANDLER(b, M, AACandlepass);
+  TOBIRA_HANDLER(b, M, AACandlepassopen);
+  TOBIRA_HANDLER(b, M, AASandanpass3);
+  TOBIRA_HANDLER(b, M, AACard);
+  TOBIRA_HANDLER(b, M, AACardpass);
+  TOBIRA_HANDLER(b, M, AACardpassup);
+  TOBIRA_HANDLER(b, M, AAClock);
+  TOBIRA_HANDLER(b, M, AAClockpass);
+  TOBIRA_HANDLER(b, M, AAClockpassup);
+  TOBIRA_HANDLER(b, M, AACoinset);
+  TOBIRA_HANDLER(b, M, AANakayuka);
+  TOBIRA_HANDLER(b, M, AANakayuka2);
+  TOBIRA_HANDLER(b, M, AANakayuka3);
+  TOBIRA_HANDLER(b, M, AAdoor1);
+  TOBIRA_HANDLER(b, M, AAdoor2);
+  TOBIRA_HANDLER(b, M, AAKabecoin);
+  TOBIRA_HANDLER(b, M, AAAUra);
+  TOBIRA_HANDLER(b, M, AAALastpass);
+  TOBIRA_HANDLER(b, M, AAARenti);
+  TOBIRA_HANDLER(b, M, AAARentiopen);
+  TOBIRA_HANDLER(b, M, AAAYukamoyou);
+  TOBIRA_HANDLER(b, M, AAAYukamoyouup);
+  TOBIRA_HANDLER(b, M, PushButtonLeft);
+  TOBIRA_HANDLER(b, M, PushButtonRight);
+}
+
 }  // namespace tobira::game

@@ -71,4 +71,46 @@ void MoveManager::All() {
   for (int MoveManager::*f : kResetByAll) this->*f = 0;
 }
 
+void MoveManager::bindProgress(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_FIELD(b, M, t1open);
+  TOBIRA_FIELD(b, M, t2open);
+  TOBIRA_FIELD(b, M, t3open);
+  TOBIRA_FIELD(b, M, t4open);
+  TOBIRA_FIELD(b, M, t5open);
+  TOBIRA_FIELD(b, M, t6open);
+  TOBIRA_FIELD(b, M, t7open);
+  TOBIRA_FIELD(b, M, t8open);
+  TOBIRA_FIELD(b, M, t9open);
+  TOBIRA_FIELD(b, M, t10open);
+  TOBIRA_FIELD(b, M, t11open);
+  TOBIRA_FIELD(b, M, t12open);
+  TOBIRA_FIELD(b, M, t13open);
+  TOBIRA_FIELD(b, M, t14open);
+  TOBIRA_FIELD(b, M, t15open);
+  TOBIRA_FIELD(b, M, t16open);
+  TOBIRA_FIELD(b, M, t17open);
+  TOBIRA_FIELD(b, M, t18open);
+  TOBIRA_FIELD(b, M, t19open);
+  TOBIRA_FIELD(b, M, t20open);
+  TOBIRA_FIELD(b, M, t21open);
+  TOBIRA_FIELD(b, M, t22open);
+  TOBIRA_FIELD(b, M, t23open);
+  TOBIRA_FIELD(b, M, t24open);
+  TOBIRA_FIELD(b, M, t25open);
+  TOBIRA_FIELD(b, M, kakure_In);
+  TOBIRA_FIELD(b, M, kori_In);
+  TOBIRA_FIELD(b, M, bigcoin_In);
+  TOBIRA_FIELD(b, M, bigcoinSyojo_In);
+  TOBIRA_FIELD(b, M, kura_In);
+  TOBIRA_FIELD(b, M, BGM_In);
+  TOBIRA_FIELD(b, M, NoBack_In);
+  TOBIRA_FIELD(b, M, NoBack2_In);
+  TOBIRA_FIELD(b, M, door);
+  TOBIRA_PRIVATE_FIELD(b, M, wallNo);
+  TOBIRA_PRIVATE_FIELD(b, M, conect2);
+  TOBIRA_PRIVATE_FIELD(b, M, conect3);
+  TOBIRA_HANDLER(b, M, All);
+}
+
 }  // namespace tobira::game

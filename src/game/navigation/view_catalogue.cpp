@@ -122,4 +122,11 @@ void MoveManager::goIf(bool condition, std::string_view view) {
   Display();
 }
 
+void MoveManager::bindViews(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_FIELD(b, M, move);
+  TOBIRA_HANDLER(b, M, Display);
+  TOBIRA_STEP(b, M, Display);
+}
+
 }  // namespace tobira::game

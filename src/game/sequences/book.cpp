@@ -27,4 +27,12 @@ void MoveManager::AAPush_Book1_2() {
   audioSource.playOneShot(book_Oto);
 }
 
+void MoveManager::bindBook(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_FIELD(b, M, Book1_Go);
+  TOBIRA_FIELD(b, M, Book1_Sp, kBookPages);
+  TOBIRA_HANDLER(b, M, AAPush_Book1_1);
+  TOBIRA_HANDLER(b, M, AAPush_Book1_2);
+}
+
 }  // namespace tobira::game

@@ -90,6 +90,9 @@ void MoveManager::clockHandBackward() {
 
 void MoveManager::bindClock(Binder<MoveManager>& b) {
   using M = MoveManager;
+  TOBIRA_FIELD(b, M, ClockSwich_Go);
+  TOBIRA_FIELD(b, M, ClockHari_Go);
+  TOBIRA_FIELD(b, M, ClockHari_Sp, kClockHandsShown);
   TOBIRA_HANDLER(b, M, AAAClockSwich);
   TOBIRA_STEP(b, M, CLOCK_0);
   TOBIRA_STEP(b, M, CLOCK_1);

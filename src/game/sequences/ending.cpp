@@ -44,4 +44,22 @@ void MoveManager::AAPush_Another() {
   host().requestScene("TitleScene");
 }
 
+void MoveManager::bindEnding(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_FIELD(b, M, lastunlock);
+  TOBIRA_FIELD(b, M, Clear_fadeout);
+  TOBIRA_FIELD(b, M, Title_Clear);
+  TOBIRA_FIELD(b, M, Clear_fadein);
+  TOBIRA_FIELD(b, M, Congratulation);
+  TOBIRA_FIELD(b, M, OPENURL_Gamen);
+  TOBIRA_HANDLER(b, M, AApushButton_Door);
+  TOBIRA_HANDLER(b, M, CLEAR_Display);
+  TOBIRA_STEP(b, M, CLEAR_Display);
+  TOBIRA_HANDLER(b, M, congratulation);
+  TOBIRA_STEP(b, M, congratulation);
+  TOBIRA_HANDLER(b, M, OPENURL);
+  TOBIRA_STEP(b, M, OPENURL);
+  TOBIRA_HANDLER(b, M, AAPush_Another);
+}
+
 }  // namespace tobira::game

@@ -30,4 +30,13 @@ void MoveManager::KORI_2() {
   NoBack_In = 0;
 }
 
+void MoveManager::bindIce(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_FIELD(b, M, Mizu_Go);
+  TOBIRA_FIELD(b, M, Mizu_Oto);
+  TOBIRA_HANDLER(b, M, AKoriSeisei);
+  TOBIRA_STEP(b, M, KORI_1);
+  TOBIRA_STEP(b, M, KORI_2);
+}
+
 }  // namespace tobira::game

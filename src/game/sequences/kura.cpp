@@ -20,4 +20,10 @@ void MoveManager::Kura_2() {
   audioSource.playOneShot(push1);
 }
 
+void MoveManager::bindKura(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_HANDLER(b, M, Kura_1);
+  TOBIRA_HANDLER(b, M, Kura_2);
+}
+
 }  // namespace tobira::game

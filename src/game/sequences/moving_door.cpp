@@ -40,4 +40,16 @@ void MoveManager::MOVE_5() {
   DoorMove_Go.setPicture(DoorMove_Sp[5]);
 }
 
+void MoveManager::bindMovingDoor(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_FIELD(b, M, DoorMove_Go);
+  TOBIRA_FIELD(b, M, DoorMove_Sp, kDoorMovePictures);
+  TOBIRA_HANDLER(b, M, AButton_Move);
+  TOBIRA_STEP(b, M, MOVE_1);
+  TOBIRA_STEP(b, M, MOVE_2);
+  TOBIRA_STEP(b, M, MOVE_3);
+  TOBIRA_STEP(b, M, MOVE_4);
+  TOBIRA_STEP(b, M, MOVE_5);
+}
+
 }  // namespace tobira::game

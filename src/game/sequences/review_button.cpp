@@ -8,4 +8,10 @@ void MoveManager::AAPush_Review() {
   host().browser().open(storePageAddress);
 }
 
+void MoveManager::bindReview(Binder<MoveManager>& b) {
+  using M = MoveManager;
+  TOBIRA_FIELD(b, M, storePageAddress);
+  TOBIRA_HANDLER(b, M, AAPush_Review);
+}
+
 }  // namespace tobira::game
