@@ -1,20 +1,83 @@
-// The preference store: integers under string keys, in memory while the game runs, committed to
-// SQLite at most once per frame.
+// The preference store: integers under string keys. An in-memory table is the truth while the game
+// runs; behind it a backend takes each changed frame in one atomic write. The table lives here and
+// in store.cpp, which know nothing of SQLite; the desktop's SQLite backend is store_sqlite.cpp, a
+// front end without files brings its own backend.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace tobira {
+
+class PreferenceStore;
+
+using StoreRows = std::vector<std::pair<std::string, int>>;
+
+// One key set since the last commit, with its value now.
+struct StoreChange {
+  std::string_view key;
+  int value = 0;
+};
+
+// One changed frame, as a backend sees it.
+struct StoreFrame {
+  bool cleared = false;                  // every key was deleted first (deleteAll), then `changed` set
+  std::span<const StoreChange> changed;  // each key once; the views live until commit returns
+  const PreferenceStore* table = nullptr;  // the whole table after the frame, for snapshot backends
+};
+
+// What a backend found when it opened.
+struct StoreContents {
+  StoreRows rows;  // every stored key: the game starts from these
+  // Set when the backend will take no commit: the reason, warned once by the store; empty when the
+  // backend's own warning already said so. The game then plays in memory.
+  std::optional<std::string> cannotWrite;
+};
+
+// The storage behind the table. The store calls load() once, first; then commit() once per changed
+// frame (never for a frame in which nothing changed); checkpoint() only between frames.
+class StoreBackend {
+ public:
+  using Warn = std::function<void(const std::string& line)>;
+  virtual ~StoreBackend() = default;
+  // Reads everything. Damage found and dealt with (a file moved aside) is one line through `warn`.
+  virtual StoreContents load(const Warn& warn) = 0;
+  // Writes one frame atomically: a process killed at any moment leaves this frame whole or the
+  // previous one whole, and once this returns true a kill keeps it. False, with a reason, when the
+  // write failed and nothing of the frame stays: the store drops the backend, warns once and plays on
+  // in memory.
+  virtual bool commit(const StoreFrame& frame, std::string* why) = 0;
+  // Housekeeping too slow for a frame (folding a log into the file); never waits for a lock.
+  virtual void checkpoint() {}
+  // Cheap: whether the housekeeping has grown worth doing at the next idle moment.
+  virtual bool checkpointDue() const { return false; }
+};
+
+// A backend holding its rows in memory: for tests, with writes that can be made to fail.
+class MemoryBackend : public StoreBackend {
+ public:
+  // What survives the store: the committed rows and the failures to inject.
+  struct Disk {
+    std::map<std::string, int, std::less<>> rows;
+    std::optional<std::string> refuseWrites;  // load reports that it cannot write, for this reason
+    int commitsBeforeFailure = -1;            // >= 0: that many commits succeed, then every one fails
+  };
+  explicit MemoryBackend(std::shared_ptr<Disk> disk) : disk_(std::move(disk)) {}
+  StoreContents load(const Warn& warn) override;
+  bool commit(const StoreFrame& frame, std::string* why) override;
+
+ private:
+  std::shared_ptr<Disk> disk_;
+};
 
 class PreferenceStore {
  public:
@@ -23,11 +86,14 @@ class PreferenceStore {
     int slot = -1;
   };
 
-  // Opens (or creates, with its directory) the store file. A corrupt or unreadable file is moved aside (never
-  // deleted) with a warning, and the store starts empty. An empty path keeps the store in memory only. A
-  // store that cannot write (unwritable directory, read-only file, disk full) keeps working in memory and
-  // warns once.
+  // Opens (or creates, with its directory) the SQLite store file. A corrupt or unreadable file is moved
+  // aside (never deleted) with a warning, and the store starts empty. An empty path keeps the store in
+  // memory only. A store that cannot write (unwritable directory, read-only file, disk full) keeps
+  // working in memory and warns once. Defined with the SQLite backend.
   static std::unique_ptr<PreferenceStore> open(const std::string& path, std::ostream& warnings);
+  // A store over any backend (none: memory only); `name` names it in warnings (the file's path, say).
+  static std::unique_ptr<PreferenceStore> open(std::unique_ptr<StoreBackend> backend, std::string name,
+                                               std::ostream& warnings);
   static std::unique_ptr<PreferenceStore> inMemory();
   // Does not commit: a store torn down mid-frame (an exception unwinding) must not write half a
   // frame. A clean quit commits first.
@@ -54,14 +120,25 @@ class PreferenceStore {
   bool has(std::string_view key) const;
   std::optional<int> peek(std::string_view key) const;
   void deleteAll();
+  // Every present key with its value, in no particular order.
+  template <class Fn>
+  void forEach(Fn&& fn) const {
+    for (const Slot& s : slots_)
+      if (s.present) fn(std::string_view(s.name), s.value);
+  }
 
   // Writes the frame's changes in one transaction; does nothing when nothing changed.
   void commit();
   bool dirty() const { return !dirtySlots_.empty() || cleared_; }
+  // Between frames only (paused, quitting, idle): the backend's housekeeping, e.g. folding SQLite's
+  // write-ahead log into the file. Commits never do it themselves.
+  void checkpoint();
+  // Cheap enough for every idle moment: whether checkpoint() has work worth doing.
+  bool checkpointDue() const { return backend_ && backend_->checkpointDue(); }
   // How many transactions reached the file; for tests and benchmarks.
   std::uint64_t commitsWritten() const { return commitsWritten_; }
   const std::string& path() const { return path_; }
-  bool persistent() const { return db_ != nullptr; }
+  bool persistent() const { return backend_ != nullptr; }
 
  private:
   PreferenceStore() = default;
@@ -81,20 +158,11 @@ class PreferenceStore {
   void clearDirty();
   void failWrites(const std::string& why);
   void warn(const std::string& line);
-  void load(const std::vector<std::pair<std::string, int>>& rows);
-  // Makes `db` the store's file: journal settings, table and kept statements. False with a reason
-  // when the file cannot take writes.
-  bool attach(sqlite3* db, std::string* why);
-  bool writeChanges(std::string* why);
-  void closeDb();
+  void load(const StoreRows& rows);
+  void reportCommit(const char* stage);
 
   std::string path_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* begin_ = nullptr;
-  sqlite3_stmt* end_ = nullptr;
-  sqlite3_stmt* rollback_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* clear_ = nullptr;
+  std::unique_ptr<StoreBackend> backend_;
   std::ostream* warnings_ = nullptr;
   bool warnedWriteFailure_ = false;
   std::vector<Slot> slots_;
@@ -104,8 +172,18 @@ class PreferenceStore {
   };
   std::unordered_map<std::string, int, Hash, std::equal_to<>> index_;
   std::vector<int> dirtySlots_;
+  std::vector<StoreChange> changes_;
   bool cleared_ = false;
   std::uint64_t commitsWritten_ = 0;
 };
+
+// An order-free fingerprint of a whole table (the sum of its entries' hashes): equal tables, equal
+// fingerprints. Tests that read a file after a kill compare states by it.
+std::uint64_t storeFingerprint(const StoreRows& rows);
+std::uint64_t storeFingerprint(const PreferenceStore& store);
+
+// Test-only: when TOBIRA_COMMIT_LOG names a file, every store of the process appends a line
+// "pending FINGERPRINT" before each commit and "returned FINGERPRINT" once it has returned, so a test
+// that kills the process knows which states the file may hold. Read once, at the first open.
 
 }  // namespace tobira
