@@ -140,6 +140,7 @@ GATED_BUTTONS = [
 
 # The darkness veils, one per view that darkens, in Kura_Go order.
 KURA_VIEWS = ["MAE", "USIRO", "NAKADESK", "WINE"]
+SUNBEAM_VIEWS = ["USIRO", "DOOR2"]
 
 SOUNDS = {  # field: (asset, tone Hz)
     "Isi_Oto": ("isi", 180), "book_Oto": ("book", 520), "Ake_Oto": ("ake", 440),
@@ -198,11 +199,15 @@ def build_view_window(scene, mm):
     # Placeholders of fields that nothing shows; hidden for good.
     scene.obj("Unused", parent="move", position=[0, 0], active=False)
 
-    for name, label in (("Pyuki_Go", "petals"), ("Pyuki_Go2", "sunbeams")):
-        scene.obj(name, parent="ViewWindow", position=PARKED, size=[CELL_W, CELL_H],
-                  image=image(scene.picture(f"overlays/{name}", "#E8A49A", label),
-                              color=(1, 1, 1, 0.3)))
-        mm[name] = name
+    scene.obj("Pyuki_Go", parent="ViewWindow", position=PARKED, size=[CELL_W, CELL_H],
+              image=image(scene.picture("overlays/Pyuki_Go", "#E8A49A", "petals"), color=(1, 1, 1, 0.3)))
+    # The sunbeams of the back wall's two views are drawn in their cells, under the darkness
+    # veil; the overlay the frame step moves there stays empty, since it would draw above it.
+    scene.obj("Pyuki_Go2", parent="ViewWindow", position=PARKED, size=[CELL_W, CELL_H])
+    for view in SUNBEAM_VIEWS:
+        scene.obj(f"Sunbeams_{view}", parent=view, position=[0, 0], size=[CELL_W, CELL_H],
+                  image=image(scene.picture(f"overlays/sunbeams_{view}", "#FFF8E6", "sunbeams")))
+    mm["Pyuki_Go"], mm["Pyuki_Go2"] = "Pyuki_Go", "Pyuki_Go2"
 
     for go, sp, colour, stem in (("Fade_Go", "Fade_Sp", "#FFF3D6", "fade1"),
                                  ("Fade2_Go", "Fade2_Sp", "#120D0A", "fade2")):
@@ -282,6 +287,15 @@ def build_blocker(scene, mm):
               image=image(None, color=(1, 1, 1, 0), blocks_taps=True))
     scene.keep_on_top("No_Back")
     mm["No_Back"] = "No_Back"
+
+
+def finish(scene):
+    """Runs after every module: the sunbeams fall in front of all a cell shows, and each darkness
+    veil goes above even those, so that only the glow-paint details it draws itself show."""
+    for view in SUNBEAM_VIEWS:
+        scene.raise_last(f"Sunbeams_{view}")
+    for i in range(len(KURA_VIEWS)):
+        scene.raise_last(f"Kura_Go_{i}")
 
 
 def build(scene):

@@ -19,6 +19,7 @@ class Scene:
         self.background = list(background)
         self.roots = []
         self.by_name = {}
+        self.parent_of = {}  # name -> parent name, None for a root
         self.pictures = {}  # path -> (fill colour, label)
         self.sounds = {}    # path -> (frequency Hz, seconds)
         self.svgs = {}      # path -> SVG text, for pictures a module draws itself
@@ -46,7 +47,15 @@ class Scene:
             p = self.get(parent)
             p.setdefault("children", []).append(o)
         self.by_name[name] = o
+        self.parent_of[name] = parent
         return o
+
+    def raise_last(self, name):
+        """Moves the object to the end of its siblings, so that it draws above all of them."""
+        o = self.get(name)
+        parent = self.parent_of[name]
+        siblings = self.roots if parent is None else self.get(parent)["children"]
+        siblings.append(siblings.pop(next(i for i, x in enumerate(siblings) if x is o)))
 
     def get(self, name):
         if name not in self.by_name:

@@ -9,14 +9,13 @@ TITLE_MODULES = ["title"]
 
 
 def _run(scene, modules):
-    for name in modules:
-        try:
-            mod = importlib.import_module("scenegen." + name)
-        except ModuleNotFoundError as e:
-            if e.name == "scenegen." + name:
-                continue  # a module not written yet
-            raise
+    mods = [importlib.import_module("scenegen." + name) for name in modules]
+    for mod in mods:
         mod.build(scene)
+    # A module's finish step sees the objects of every module.
+    for mod in mods:
+        if hasattr(mod, "finish"):
+            mod.finish(scene)
     return scene
 
 

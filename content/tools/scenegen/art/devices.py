@@ -70,8 +70,15 @@ def knob(path, m):
 
 
 # Moon dials -------------------------------------------------------------------------------------
-def moon(c, x, y, r, phase, lit=CREAM, dark=None, sw=2):
-    """A moon of phase 0 ... 7 (0 new, 4 full; waxing lit on the right)."""
+WAXING_LIT, WANING_LIT = "#F8E7B0", "#B8D4F2"   # warm for a growing moon, cool for a waning one
+
+
+def moon(c, x, y, r, phase, lit=None, dark=None, sw=2):
+    """A moon of phase 0 ... 7 (0 new, 4 full; waxing lit on the right). Without `lit`, the lit
+    part is warm while the moon grows and cool while it wanes, so the two gibbous moons (and the
+    two crescents) differ in colour as well as in which side is lit."""
+    if lit is None:
+        lit = WAXING_LIT if phase <= 4 else WANING_LIT
     if dark:
         c.circle(x, y, r, dark, stroke=shade(lit, 0.5), sw=1.5)
     if phase == 0:
@@ -80,18 +87,19 @@ def moon(c, x, y, r, phase, lit=CREAM, dark=None, sw=2):
     if phase == 4:
         c.circle(x, y, r, lit, stroke=None)
         return
-    # the terminator's half-width: crescent 0.5r, quarter 0, gibbous -0.5r (bulging to the dark side)
-    t = {1: 0.55, 2: 0.0, 3: -0.55, 5: -0.55, 6: 0.0, 7: 0.55}[phase]
-    right = phase < 4
-    s = 1 if right else -1
-    k = 0.5523
-    tx = t * r * s
-    # outer limb on the lit side, then back along the terminator (an ellipse half)
-    d = (f"M {x},{y + r} C {x + s * r * k * 2 * 0.9},{y + r} {x + s * r * 1.0},{y + r * k} {x + s * r},{y} "
-         f"C {x + s * r},{y - r * k} {x + s * r * k * 1.8},{y - r} {x},{y - r} "
-         f"C {x + tx * k * 1.8},{y - r} {x + tx},{y - r * k} {x + tx},{y} "
-         f"C {x + tx},{y + r * k} {x + tx * k * 1.8},{y + r} {x},{y + r} Z")
-    c.path(d, lit, None)
+    # The lit part runs from the limb on the lit side to the terminator, a half ellipse at a
+    # fraction of the half chord; a gibbous moon keeps a clear dark sliver so it never reads as full.
+    cos_a = {1: 0.6, 2: 0.0, 3: -0.5, 5: -0.5, 6: 0.0, 7: 0.6}[phase]
+    side = 1 if phase < 4 else -1
+    n = 32
+    limb, term = [], []
+    for i in range(n + 1):
+        t = math.pi * i / n
+        hy = r * math.cos(t)
+        half = r * math.sin(t)
+        limb.append((x + side * half, y + hy))
+        term.append((x + side * half * cos_a, y + hy))
+    c.poly(limb + term[::-1], lit, None)
 
 
 @picture("re:devices/moon_(\\d)")
@@ -101,7 +109,7 @@ def moon_dial(path, m):
     c.circle(0, 0, 58, NAVY, sw=2)
     for sx, sy in ((-34, 30), (30, 38), (38, -30), (-30, -38)):
         c.circle(sx, sy, 2, "#E9E3C8", stroke=None)
-    moon(c, 0, 0, 36, int(m.group(1)))
+    moon(c, 0, 0, 36, int(m.group(1)), dark="#2C3A66")
     c.poly([(0, 71), (-7, 60), (7, 60)], INK, stroke=None)
     return c.svg()
 

@@ -491,11 +491,28 @@ def pyuki(path, m):
     return c.svg()
 
 
-@picture("overlays/Pyuki_Go2")
-def pyuki2(path, m):
+def sunbeams(c, x0, x1, y_top, y_floor):
+    """Three beams from a fanlight spanning x0..x1 at y_top, slanting down to the floor."""
+    w = (x1 - x0) / 4
+    for i in (0, 1.5, 3):
+        bx = x0 + w * (i + 0.5)
+        c.poly([(bx - w * 0.3, y_top), (bx + w * 0.3, y_top), (bx - 150 + w * 0.9, y_floor), (bx - 150 - w * 0.9, y_floor)],
+               "#FFF8E6", stroke=None, opacity=0.28)
+
+
+@picture("overlays/sunbeams_USIRO")
+def sunbeams_usiro(path, m):
     c = cell()
-    for x in (-40, 100, 240):
-        c.poly([(x, 302), (x + 70, 302), (x - 200, -302), (x - 330, -302)], "#FFF8E6", stroke=None, opacity=0.8)
-    for x, y, s, r in PETALS[:5]:
-        petal(c, x, y - 100, s * 1.4, r)
+    sunbeams(c, 145, 285, 200, -300)
+    for x, y, s, r in PETALS[6:9]:
+        petal(c, x * 0.5 + 60, y * 0.4 - 200, s * 1.1, r)
+    return c.svg()
+
+
+@picture("overlays/sunbeams_DOOR2")
+def sunbeams_door2(path, m):
+    c = cell()
+    sunbeams(c, -190, 110, 280, -300)
+    for x, y, s, r in PETALS[6:10]:
+        petal(c, x * 0.6 - 40, y * 0.4 - 220, s * 1.3, r)
     return c.svg()

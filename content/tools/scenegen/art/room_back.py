@@ -2,6 +2,7 @@
 the inner desk with the cake, the cards and the wine, the floor, and the garden door with its
 fanlight and coin slot, with their world objects and the darkness veils."""
 import math
+from contextlib import contextmanager
 
 from scenegen.art import picture
 from scenegen.art import font
@@ -11,6 +12,11 @@ from scenegen.art.common import (INK, LINE, shade, tint, cell, wall, boards, woo
                                  BRASS, IRON, RUBY, NAVY, MINT, DARK, WHITE, ICE, ICE_SH, GOLD,
                                  SKY, LEAF, SAGE, PAPER, SEPIA, star)
 from scenegen.art.devices import shape, animal, suit_shape, moon, CHOC, PINK, VANILLA
+from scenegen.game_inventory import WORLD
+
+
+def world_rect(name):
+    return next(rect for field, _, rect, *_ in WORLD if field == name)
 
 TIN = "#A9ADB0"
 GLASS = "#E8F3F1"
@@ -99,8 +105,6 @@ def sumi(path, m):
 def corner(c, x, y, k):
     """SUMI drawn small, for the back wall seen whole."""
     with c.at(x, y, k):
-        c.box(-20, -262, 350, 350, "#EBD9B5", stroke=None)
-        c.line([(-20, -262), (-20, 350)], shade(CREAM, 0.25), 3)
         side_cabinet(c, -170, -60, 1.0)
         lantern(c, 160, 150, 0.55)
         coin_machine(c, 160, -170, 0.4)
@@ -221,8 +225,32 @@ def coinpush(path, m):
 
 
 # The inner desk --------------------------------------------------------------------------------------
+CAKE_R, CAKE_H, CAKE_BASE, CAKE_TILT = 120, 100, -55, 28 / 120
+CUT_FROM, CUT_TO = 15, 105          # the slice taken out: the front-right quarter, in degrees
+CAKE_LAYERS = [PINK, VANILLA, VANILLA, PINK, VANILLA]   # top to bottom
+
+
+def _cake_pt(angle, r, y):
+    """A point of the cake's cylinder seen from slightly above: angle 90 faces the viewer."""
+    a = math.radians(angle)
+    return (r * math.cos(a), CAKE_BASE + y - r * math.sin(a) * CAKE_TILT)
+
+
+def _arc(a0, a1, y, steps=24):
+    return [_cake_pt(a0 + (a1 - a0) * i / steps, CAKE_R, y) for i in range(steps + 1)]
+
+
+def _bands():
+    """(top, bottom, colour) from the top: the icing, then the layers."""
+    ih = CAKE_H * 0.14
+    lh = (CAKE_H - ih) / len(CAKE_LAYERS)
+    return [(CAKE_H, CAKE_H - ih, WHITE)] + [(CAKE_H - ih - i * lh, CAKE_H - ih - (i + 1) * lh, col)
+                                             for i, col in enumerate(CAKE_LAYERS)]
+
+
 def cake(c, x, y, k, cut=False):
-    """The white-iced cake on its glass stand; local 300 wide, stand foot at y -120."""
+    """The white-iced cake on its glass stand; local 300 wide, stand foot at y -120. Cut, the
+    front-right quarter is gone and its two cut faces show the layers."""
     with c.at(x, y, k):
         c.poly([(-50, -120), (50, -120), (20, -70), (-20, -70)], GLASS)
         c.rect(0, -60, 300, 20, GLASS, r=8)
@@ -233,29 +261,29 @@ def cake(c, x, y, k, cut=False):
                 c.circle(-90 + i * 36, 48 + (i % 2) * 4, 8, PINK, sw=1.5)
             c.path("M -120,10 Q -100,-10 -80,10 Q -60,-10 -40,10 Q -20,-10 0,10 Q 20,-10 40,10 Q 60,-10 80,10 "
                    "Q 100,-10 120,10", None, shade(WHITE, 0.12), 4)
-        else:
-            # the wall shows where the wedge was; the cut face shows the layers inside
-            c.box(28, -49, 126, 80, CREAM, stroke=None)
-            c.path("M -120,-55 L -120,45 Q -120,73 0,73 Q 60,73 100,60 L 30,45 L 30,-55 Z", WHITE)
-            layers(c, 30, -55, 90, 100)
-            c.poly([(30, 45), (100, 60), (100, -40), (30, -55)], None)
-            for i in range(4):
-                c.circle(-90 + i * 36, 48 + (i % 2) * 4, 8, PINK, sw=1.5)
+            return
+        for angle in (CUT_FROM, CUT_TO):
+            for top, bottom, col in _bands():
+                c.poly([_cake_pt(0, 0, top), _cake_pt(angle, CAKE_R, top), _cake_pt(angle, CAKE_R, bottom),
+                        _cake_pt(0, 0, bottom)], col, sw=2)
+        # the iced sides left standing either side of the gap, and the top
+        for a0, a1 in ((0, CUT_FROM), (CUT_TO, 180)):
+            c.poly(_arc(a0, a1, CAKE_H) + _arc(a1, a0, 0), WHITE)
+        c.poly([_cake_pt(0, 0, CAKE_H)] + _arc(CUT_TO, 360 + CUT_FROM, CAKE_H, 48), WHITE)
+        for a in (135, 165, 200, 240, 280, 320, 350):
+            px, py = _cake_pt(a, CAKE_R * 0.84, CAKE_H)
+            c.circle(px, py + 3, 8, PINK, sw=1.5)
 
 
-CAKE_LAYERS = [PINK, VANILLA, VANILLA, PINK, VANILLA]   # top to bottom
-
-
-def layers(c, x0, y0, w, h, icing=True):
-    """The five layers of the cake, top to bottom, in the box from (x0, y0) upward."""
-    n = len(CAKE_LAYERS)
-    ih = h * 0.14 if icing else 0
-    lh = (h - ih) / n
-    for i, col in enumerate(CAKE_LAYERS):
-        top = y0 + h - ih - i * lh
-        c.box(x0, top - lh, x0 + w, top, col, sw=2)
-    if icing:
-        c.box(x0, y0 + h - ih, x0 + w, y0 + h, WHITE, sw=2)
+def cake_slice(c, x, y, k):
+    """The cut slice lying on its plate, a cut face to the viewer: icing, then the five layers."""
+    with c.at(x, y, k):
+        c.ellipse(0, -4, 115, 20, GLASS)
+        w = 150
+        for top, bottom, col in _bands():
+            c.poly([(-w / 2, top), (w / 2, top), (w / 2, bottom), (-w / 2, bottom)], col, sw=2)
+        # the iced rim of the cake at the slice's wide end
+        c.path(f"M {w / 2},{CAKE_H} Q {w / 2 + 22},{CAKE_H / 2} {w / 2},0 Z", WHITE, INK, 2)
 
 
 def cards_row(c, x, y, k):
@@ -296,9 +324,7 @@ def wine_rack(c, x, y, k, glow=None):
             c.rect(bx, -30, 96, 120, LABEL, r=6, sw=2)
 
 
-@picture("views/NAKADESK")
-def nakadesk(path, m):
-    c = cell()
+def nakadesk_backdrop(c):
     wall(c, floor_y=-400, dado=False)
     # the desk top seen from close, its front edge along the bottom
     c.box(-352, -302, 352, 60, HONEY, stroke=None)
@@ -306,17 +332,37 @@ def nakadesk(path, m):
     for i in range(1, 4):
         c.line([(-352, 60 - i * 85), (352, 60 - i * 85)], shade(HONEY, 0.12), 3)
     c.box(-352, -302, 352, -270, shade(HONEY, 0.2), stroke=None)
-    cake(c, -190, 50, 0.72)
+
+
+NAKADESK_CAKE = (-190, 50, 0.72)
+CAKE_CAKE = (0, 75, 1.3)
+
+
+@picture("views/NAKADESK")
+def nakadesk(path, m):
+    c = cell()
+    nakadesk_backdrop(c)
+    cake(c, *NAKADESK_CAKE)
     wine_rack(c, 220, 70, 0.3)
     cards_row(c, 10, -150, 0.36)
     return c.svg()
 
 
+@contextmanager
+def over_view(name, backdrop):
+    """A world object that replaces part of its view, drawn in cell units: it starts with the
+    view's own backdrop cut to the object's rect, so nothing of the picture below shows round it."""
+    x, y, w, h = world_rect(name)
+    c = Canvas(w, h)
+    with c.at(-x, -y):
+        backdrop(c)
+        yield c
+
+
 @picture("world/CakeHiki_Go")
 def cake_hiki(path, m):
-    c = Canvas(160, 120)
-    with c.at(0, -10):
-        cake(c, 0, 0, 0.72 * 0.7, cut=True) if False else cake(c, 0, 0, 0.5, cut=True)
+    with over_view("CakeHiki_Go", nakadesk_backdrop) as c:
+        cake(c, *NAKADESK_CAKE, cut=True)
     return c.svg()
 
 
@@ -328,27 +374,27 @@ def wine(path, m):
     return c.svg()
 
 
-@picture("views/CAKE")
-def cake_view(path, m):
-    c = cell()
+def cake_backdrop(c):
     wall(c, floor_y=-400, dado=False)
     c.box(-352, -302, 352, -60, HONEY, stroke=None)
     c.line([(-352, -60), (352, -60)], INK, 3)
-    cake(c, 0, 75, 1.3)
+
+
+@picture("views/CAKE")
+def cake_view(path, m):
+    c = cell()
+    cake_backdrop(c)
+    cake(c, *CAKE_CAKE)
     return c.svg()
 
 
 @picture("world/Cake_Go")
 def cake_cut(path, m):
-    c = Canvas(420, 260)
-    with c.at(0, 40):
-        cake(c, 0, 75 - 40, 1.3, cut=True)
-        # the slice lying in front, its five layers plain to see
-        with c.at(100, -125):
-            c.ellipse(0, -8, 110, 22, GLASS)
-            layers(c, -80, 0, 160, 110)
-        # the knife beside it
-        with c.at(-120, -135, 0.55, rot=-8):
+    with over_view("Cake_Go", cake_backdrop) as c:
+        cake(c, *CAKE_CAKE, cut=True)
+        # the slice lying in front, its five layers plain to see, and the knife beside it
+        cake_slice(c, 110, -140, 0.8)
+        with c.at(-95, -140, 0.55, rot=-8):
             knife(c)
     return c.svg()
 
@@ -541,7 +587,7 @@ def usiro(path, m):
     c = cell()
     x0, y0, x1, y1 = U_DOOR
     garden_door_wall(c, x0, x1, y0, y1, U_FAN_TOP, FLOOR_USIRO, (300, 20, 0.16))
-    corner(c, -258, -56, 0.4)
+    corner(c, -236, -65, 0.36)
     # the inner desk with its cake, cards and wine rack
     c.rect(-20, 0, 250, 22, WALNUT)
     for lx in (-130, 90):
@@ -664,7 +710,7 @@ def kura_veil(path, m):
 
 @picture("world/kura_veil_0")
 def kura_mae(path, m):
-    from scenegen.art.room_front import moon_sticker, TIERS
+    from scenegen.art.room_front import moon_sticker, sticker_row, TIERS
     c = cell()
     veil(c)
     # the moon stickers on the shelf's bottom cabinet glow
@@ -675,10 +721,9 @@ def kura_mae(path, m):
     tx0, tx1 = x0 + W * 0.05, x1 - W * 0.05
     tw, th = tx1 - tx0, ty1 - ty0
     cx, cy = (tx0 + tx1) / 2, (ty0 + ty1) / 2
-    for sx, sy, rr in ((-0.44, 0.3, 0.09), (0.44, -0.28, 0.08), (-0.44, -0.3, 0.06), (0.44, 0.32, 0.06), (0, 0.4, 0.05)):
-        mx, my, mr = cx + sx * tw, cy + sy * th, max(2.5, rr * th)
+    for mx, my, mr, phase in sticker_row(cx, cy + th * 0.36, tw * 0.8, th * 0.055):
         c.glow(mx, my, mr * 4, MINT, 0.6)
-        moon_sticker(c, mx, my, mr, MINT)
+        moon_sticker(c, mx, my, mr, phase, MINT)
     return c.svg()
 
 

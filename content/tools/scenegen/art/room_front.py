@@ -5,6 +5,7 @@ import math
 from scenegen.art import picture
 from scenegen.art import font
 from scenegen.art.canvas import Canvas
+from scenegen.art.devices import moon
 from scenegen.art.common import (INK, LINE, shade, tint, cell, wall, wood_panel, brass_plate, screw,
                                  interior, CREAM, HONEY, WALNUT, BRASS, IRON, RUBY, EMERALD, NAVY,
                                  DUSK, SKY, SAGE, DARK, WHITE, VELVET, SOOT, PAPER, star)
@@ -71,23 +72,25 @@ def shelf(c, x0, y0, x1, y1, moons_glow=False):
                 dx = cx + (i - 1) * tw * 0.28
                 c.circle(dx, cy, r, BRASS, sw=2)
                 c.circle(dx, cy, r * 0.75, NAVY, sw=1.5)
-            # pale moon stickers on the door's frame
-            for sx, sy, rr in ((-0.44, 0.3, 0.09), (0.44, -0.28, 0.08), (-0.44, -0.3, 0.06),
-                               (0.44, 0.32, 0.06), (0, 0.4, 0.05)):
-                out.append((cx + sx * tw, cy + sy * th, max(2.5, rr * th)))
-            for mx, my, mr in out:
-                moon_sticker(c, mx, my, mr, MINT if moons_glow else STICKER)
+            # pale moon stickers along the door's top: the dials' eight phases in turning order
+            out = sticker_row(cx, cy + th * 0.36, tw * 0.8, th * 0.055)
+            for mx, my, mr, phase in out:
+                moon_sticker(c, mx, my, mr, phase, MINT if moons_glow else STICKER)
         # little hinges and a keyhole
         c.rect(tx0 + 2, cy + th * 0.28, max(3, tw * 0.03), th * 0.14, BRASS, sw=1.5)
         c.rect(tx0 + 2, cy - th * 0.28, max(3, tw * 0.03), th * 0.14, BRASS, sw=1.5)
     return out
 
 
-def moon_sticker(c, x, y, r, colour):
-    """A crescent sticker."""
-    c.path(f"M {x},{y + r} C {x - r * 1.35},{y + r} {x - r * 1.35},{y - r} {x},{y - r} "
-           f"C {x - r * 0.6},{y - r * 0.6} {x - r * 0.6},{y + r * 0.6} {x},{y + r} Z", colour,
-           shade(colour, 0.35), max(1, r * 0.2))
+def sticker_row(cx, y, width, r):
+    """(x, y, r, phase) of the eight moon stickers in a row: the phases the dials turn through,
+    in order, a legend rather than a code."""
+    return [(cx - width / 2 + width * i / 7, y, max(2.5, r), i) for i in range(8)]
+
+
+def moon_sticker(c, x, y, r, phase, colour):
+    c.circle(x, y, r, shade(colour, 0.55), stroke=shade(colour, 0.35), sw=max(1, r * 0.15))
+    moon(c, x, y, r, phase, lit=colour, sw=max(1, r * 0.2))
 
 
 # The painting --------------------------------------------------------------------------------
@@ -298,8 +301,8 @@ def sandanpass3(path, m):
     cabinet_frame(c)
     for x in (-180, 0, 180):
         c.circle(x, -10, 84, shade(BRASS, 0.1))
-    for mx, my, mr in ((-255, 180, 30), (250, -190, 26), (-250, -200, 20), (255, 190, 20), (0, 200, 16)):
-        moon_sticker(c, mx, my, mr, STICKER)
+    for mx, my, mr, phase in sticker_row(0, 190, 490, 22):
+        moon_sticker(c, mx, my, mr, phase, STICKER)
     return c.svg()
 
 
@@ -329,18 +332,22 @@ def sandanpass3open(path, m):
     return c.svg()
 
 
+def window(c, x, y, w, h):
+    """One of the card box's windows seen from afar: too small to make out its tile, so it
+    shows no suit (an order drawn here would read as the answer)."""
+    c.rect(x, y, w, h, DARK, r=6)
+    c.rect(x, y, w * 0.85, h * 0.88, "#4A3A2C", r=4, sw=2)
+    c.line([(x - w * 0.25, y + h * 0.3), (x - w * 0.05, y + h * 0.38)], "#8A7A68", 3)
+
+
 def card_box_closed(c, x, y, k):
     """The small wooden box with four suit windows in its lid; local 380 x 300."""
     with c.at(x, y, k):
         c.rect(0, -40, 380, 200, shade(HONEY, 0.15), r=10)
         c.rect(0, 30, 400, 160, HONEY, r=10)
         c.rect(0, 30, 370, 130, shade(HONEY, 0.06), r=6, sw=2)
-        for i, suit in enumerate(("spade", "heart", "diamond", "club")):
-            wx = -135 + i * 90
-            c.rect(wx, 30, 66, 90, DARK, r=6)
-            c.rect(wx, 30, 56, 80, CREAM, r=4, sw=2)
-            from scenegen.art.devices import suit_shape
-            suit_shape(c, suit, wx, 30, 18)
+        for i in range(4):
+            window(c, -135 + i * 90, 30, 66, 90)
         c.rect(0, -88, 40, 22, BRASS, r=4, sw=2)
 
 
@@ -350,12 +357,8 @@ def cardpass(path, m):
     c.rect(0, 0, 704, 604, DARK, stroke=None)
     c.rect(0, 0, 640, 420, HONEY, r=20)
     c.rect(0, 0, 600, 380, shade(HONEY, 0.06), r=12, sw=2)
-    for i, suit in enumerate(("spade", "heart", "diamond", "club")):
-        wx = -135 + i * 90
-        c.rect(wx, 0, 76, 120, DARK, r=8)
-        c.rect(wx, 0, 64, 106, CREAM, r=6, sw=2)
-        from scenegen.art.devices import suit_shape
-        suit_shape(c, suit, wx, 0, 24)
+    for i in range(4):
+        window(c, -135 + i * 90, 0, 76, 120)
     c.rect(0, -180, 60, 30, BRASS, r=5, sw=2)
     return c.svg()
 
