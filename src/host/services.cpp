@@ -39,12 +39,36 @@ const std::vector<std::string>& AdService::callNames() {
   return names;
 }
 
-AdService::Id AdService::makeBanner(const std::string& unit, BannerSize, AdPosition) {
-  count("make banner");
+template <class Ad>
+AdService::Id AdService::make(std::map<Id, Ad>& ads, const char* call, const std::string& unit) {
+  count(call);
   Id id = next_++;
-  banners_[id].unit = unit;
+  ads[id].unit = unit;
   changed();
   return id;
+}
+
+template <class Ad>
+void AdService::mark(std::map<Id, Ad>& ads, Id id, const char* call, bool Advert::*flag) {
+  count(call);
+  auto it = ads.find(id);
+  if (it != ads.end() && !it->second.destroyed) it->second.*flag = true;
+  changed();
+}
+
+template <class Ad>
+void AdService::destroy(std::map<Id, Ad>& ads, Id id, const char* call) {
+  count(call);
+  auto it = ads.find(id);
+  if (it != ads.end()) {
+    it->second.destroyed = true;
+    it->second.shown = false;
+  }
+  changed();
+}
+
+AdService::Id AdService::makeBanner(const std::string& unit, BannerSize, AdPosition) {
+  return make(banners_, "make banner", unit);
 }
 
 AdService::Id AdService::makeRequest(const std::vector<std::string>& testDevices) {
@@ -54,35 +78,19 @@ AdService::Id AdService::makeRequest(const std::vector<std::string>& testDevices
 }
 
 void AdService::loadBanner(Id banner, Id) {
-  count("load banner");
-  auto it = banners_.find(banner);
-  if (it != banners_.end() && !it->second.destroyed) it->second.loaded = true;
-  changed();
+  mark(banners_, banner, "load banner", &Advert::loaded);
 }
 
 void AdService::showBanner(Id banner) {
-  count("show banner");
-  auto it = banners_.find(banner);
-  if (it != banners_.end() && !it->second.destroyed) it->second.shown = true;
-  changed();
+  mark(banners_, banner, "show banner", &Advert::shown);
 }
 
 void AdService::destroyBanner(Id banner) {
-  count("destroy banner");
-  auto it = banners_.find(banner);
-  if (it != banners_.end()) {
-    it->second.destroyed = true;
-    it->second.shown = false;
-  }
-  changed();
+  destroy(banners_, banner, "destroy banner");
 }
 
 AdService::Id AdService::makeInterstitial(const std::string& unit) {
-  count("make interstitial");
-  Id id = next_++;
-  interstitials_[id].unit = unit;
-  changed();
-  return id;
+  return make(interstitials_, "make interstitial", unit);
 }
 
 void AdService::attachClosed(Id interstitial, std::function<void()> onClosed) {
@@ -92,27 +100,15 @@ void AdService::attachClosed(Id interstitial, std::function<void()> onClosed) {
 }
 
 void AdService::loadInterstitial(Id interstitial, Id) {
-  count("load interstitial");
-  auto it = interstitials_.find(interstitial);
-  if (it != interstitials_.end() && !it->second.destroyed) it->second.loaded = true;
-  changed();
+  mark(interstitials_, interstitial, "load interstitial", &Advert::loaded);
 }
 
 void AdService::showInterstitial(Id interstitial) {
-  count("show interstitial");
-  auto it = interstitials_.find(interstitial);
-  if (it != interstitials_.end() && !it->second.destroyed) it->second.shown = true;
-  changed();
+  mark(interstitials_, interstitial, "show interstitial", &Advert::shown);
 }
 
 void AdService::destroyInterstitial(Id interstitial) {
-  count("destroy interstitial");
-  auto it = interstitials_.find(interstitial);
-  if (it != interstitials_.end()) {
-    it->second.destroyed = true;
-    it->second.shown = false;
-  }
-  changed();
+  destroy(interstitials_, interstitial, "destroy interstitial");
 }
 
 void AdService::closeInterstitial(Id interstitial) {

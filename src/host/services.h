@@ -55,13 +55,13 @@ class AdService {
   int takeCount(const std::string& call);
   static const std::vector<std::string>& callNames();
 
-  struct Banner {
+  // A destroyed advert stays in its table, so that late calls on its id do nothing.
+  struct Advert {
     std::string unit;
     bool loaded = false, shown = false, destroyed = false;
   };
-  struct Interstitial {
-    std::string unit;
-    bool loaded = false, shown = false, destroyed = false;
+  struct Banner : Advert {};
+  struct Interstitial : Advert {
     std::function<void()> onClosed;
   };
   const std::map<Id, Banner>& banners() const { return banners_; }
@@ -74,6 +74,13 @@ class AdService {
 
  private:
   void count(const char* call) { ++counts_[call]; }
+  template <class Ad>
+  Id make(std::map<Id, Ad>& ads, const char* call, const std::string& unit);
+  // Sets a flag of a live advert (loaded, shown); a destroyed or unknown one stays as it is.
+  template <class Ad>
+  void mark(std::map<Id, Ad>& ads, Id id, const char* call, bool Advert::*flag);
+  template <class Ad>
+  void destroy(std::map<Id, Ad>& ads, Id id, const char* call);
   std::map<std::string, int> counts_;
   std::map<Id, Banner> banners_;
   std::map<Id, Interstitial> interstitials_;

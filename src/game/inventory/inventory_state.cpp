@@ -20,13 +20,8 @@ constexpr int IM::*kHeld[] = {
 };
 static_assert(std::size(kHeld) == IM::kItems);
 
-struct Saved {
-  std::string_view key;
-  int IM::*field;
-};
-
 // Load and save order. Item 21 is not saved.
-constexpr Saved kSaved[] = {
+constexpr SavedFlag<IM> kSaved[] = {
     {"KEY_HAVEITEM1", &IM::haveItem1},    {"KEY_HAVEITEM2", &IM::haveItem2},
     {"KEY_HAVEITEM3", &IM::haveItem3},    {"KEY_HAVEITEM4", &IM::haveItem4},
     {"KEY_HAVEITEM5", &IM::haveItem5},    {"KEY_HAVEITEM6", &IM::haveItem6},
@@ -264,14 +259,7 @@ int ItemManager::moveState(int Progress::*field) const {
 }
 
 void ItemManager::start() {
-  PreferenceStore& store = host().store();
-  auto slot = saved_.begin();
-  for (const Saved& f : kSaved) {
-    *slot = {store.key(f.key), f.field};
-    // Only an exact 1 counts as set; anything else leaves the field as it was.
-    if (store.getInt(slot->key, 0) == 1) this->*f.field = 1;
-    ++slot;
-  }
+  saved_.load(host().store(), *this, kSaved);
   item_Flame_Set = 0;
   audioSource = SoundPlayer(object());
   conect = host().find("MoveManager");
@@ -311,13 +299,12 @@ void ItemManager::showWorldObjects() {
 }
 
 void ItemManager::saveState() {
-  PreferenceStore& store = host().store();
-  for (const SavedField& f : saved_) store.setInt(f.key, this->*f.field);
+  saved_.save(host().store(), *this);
 }
 
 void ItemManager::All() {
-  for (int IM::*f : kHeld) this->*f = 0;
-  for (int IM::*f : kResetByAll) this->*f = 0;
+  clearFlags(*this, kHeld);
+  clearFlags(*this, kResetByAll);
 }
 
 }  // namespace tobira::game

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 
+#include "game/saved_flags.h"
 #include "host/component.h"
 #include "host/game_host.h"
 #include "host/store.h"
@@ -143,12 +144,7 @@ class ItemManager : public Component {
   // ---- State
   SoundPlayer audioSource;  // the own object's player; set at start, not a scene field
   SceneObject conect;       // "MoveManager"
-  struct SavedField {
-    PreferenceStore::Key key;
-    int ItemManager::*field = nullptr;
-  };
-  // Resolved once at start so that the save step writes without a lookup.
-  std::array<SavedField, kSavedKeys> saved_{};
+  SavedFlags<ItemManager, kSavedKeys> saved_;
 
   void showWorldObjects();
   void saveState();

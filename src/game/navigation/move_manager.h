@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/navigation/progress.h"
+#include "game/saved_flags.h"
 #include "host/component.h"
 #include "host/game_host.h"
 #include "host/store.h"
@@ -209,13 +210,8 @@ class MoveManager : public Component, public Progress {
   void go(std::string_view view);
   void goIf(bool condition, std::string_view view);
   void saveProgress();
-  // The 28 saved flags with their store keys, resolved once at start so that the save step
-  // writes without a lookup.
-  struct SavedFlag {
-    PreferenceStore::Key key;
-    int MoveManager::*field = nullptr;
-  };
-  std::array<SavedFlag, 28> saved_{};
+  static constexpr std::size_t kSavedFlags = 28;
+  SavedFlags<MoveManager, kSavedFlags> saved_;
 
   // Each file binds the fields, handlers and steps it defines into the one descriptor.
   static void bindProgress(Binder<MoveManager>& b);

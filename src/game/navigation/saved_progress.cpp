@@ -1,20 +1,13 @@
 // MoveManager's start step, the save step of its frame and the reset All: the saved flags.
-#include <iterator>
 #include <string_view>
-#include <tuple>
 
 #include "game/navigation/move_manager.h"
 
 namespace tobira::game {
 namespace {
 
-struct SavedField {
-  std::string_view key;
-  int MoveManager::*field;
-};
-
 // Load and save order; bigcoin_In is not saved, bigcoinSyojo_In is.
-constexpr SavedField kSaved[] = {
+constexpr SavedFlag<MoveManager> kSaved[] = {
     {"KEY_T1OPEN", &MoveManager::t1open},   {"KEY_T2OPEN", &MoveManager::t2open},
     {"KEY_T3OPEN", &MoveManager::t3open},   {"KEY_T4OPEN", &MoveManager::t4open},
     {"KEY_T5OPEN", &MoveManager::t5open},   {"KEY_T6OPEN", &MoveManager::t6open},
@@ -46,15 +39,7 @@ constexpr int MoveManager::*kResetByAll[] = {
 }  // namespace
 
 void MoveManager::start() {
-  PreferenceStore& store = host().store();
-  static_assert(std::size(kSaved) == std::tuple_size_v<decltype(saved_)>);
-  auto slot = saved_.begin();
-  for (const SavedField& f : kSaved) {
-    *slot = {store.key(f.key), f.field};
-    // Only an exact 1 counts as set; anything else leaves the flag as it was.
-    if (store.getInt(slot->key, 0) == 1) this->*f.field = 1;
-    ++slot;
-  }
+  saved_.load(host().store(), *this, kSaved);
   audioSource = SoundPlayer(object());
   conect2 = host().find("ItemManager");
   conect3 = host().find("ButtonPassManager");
@@ -63,12 +48,11 @@ void MoveManager::start() {
 }
 
 void MoveManager::saveProgress() {
-  PreferenceStore& store = host().store();
-  for (const SavedFlag& f : saved_) store.setInt(f.key, this->*f.field);
+  saved_.save(host().store(), *this);
 }
 
 void MoveManager::All() {
-  for (int MoveManager::*f : kResetByAll) this->*f = 0;
+  clearFlags(*this, kResetByAll);
 }
 
 void MoveManager::bindProgress(Binder<MoveManager>& b) {
