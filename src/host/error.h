@@ -1,7 +1,9 @@
 // Errors the host raises: bad content, bad scripts, and checked-access failures in game code.
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tobira {
 
@@ -16,5 +18,20 @@ class ContentError : public std::runtime_error {
  public:
   explicit ContentError(const std::string& what) : std::runtime_error(what) {}
 };
+
+// How many characters of a value from content a message repeats.
+inline constexpr std::size_t kEchoLimit = 80;
+
+// A value from content, fit for one line of a message: control characters and bytes that are not
+// UTF-8 escaped (\n, \x01, \xff, \u0085), backslashes (and, when `quote`, double quotes) escaped,
+// and cut after `limit` characters with an ellipsis.
+std::string echo(std::string_view raw, std::size_t limit = kEchoLimit, bool quote = false);
+
+// A whole line made printable UTF-8 text: control characters and bytes that are not UTF-8 escaped
+// as echo() does; everything else, backslashes too, left as it is and nothing cut.
+std::string printable(std::string_view line);
+
+// True when `text` is UTF-8 holding no control character other than newlines.
+bool isPrintableText(std::string_view text);
 
 }  // namespace tobira

@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -14,10 +17,6 @@ namespace {
 
 // What a value is, for messages: "the text \"x\"", "an array", ...
 std::string describe(const Json& v) {
-  auto shortDump = [&] {
-    std::string s = v.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-  };
   switch (v.type()) {
     case Json::value_t::null:
       return "null";
@@ -25,11 +24,12 @@ std::string describe(const Json& v) {
       return v.get<bool>() ? "true" : "false";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-      return "the integer " + shortDump();
+      return "the integer " + v.dump();
     case Json::value_t::number_float:
-      return "the number " + shortDump();
+      // A number beyond a double is read as an infinity (see OverflowingNumbers).
+      return std::isfinite(v.get<double>()) ? "the number " + v.dump() : "a number beyond a double";
     case Json::value_t::string:
-      return "the text " + shortDump();
+      return "the text " + inQuotes(v.get_ref<const std::string&>());
     case Json::value_t::array:
       return "an array";
     case Json::value_t::object:
@@ -39,6 +39,19 @@ std::string describe(const Json& v) {
   }
 }
 
+// A path into the JSON: keys, and indices into arrays.
+struct Step {
+  std::string key;
+  std::size_t index = 0;
+  bool isIndex = false;
+};
+
+// A key a JSON object gives twice (the parser would silently keep only one value).
+struct DuplicateKey {
+  std::vector<Step> path;  // to the object holding the key
+  std::string key;
+};
+
 // Problems of one scene file, kept in the order of the objects they concern.
 class Problems {
  public:
@@ -46,12 +59,13 @@ class Problems {
   const std::string& file() const { return file_; }
 
   // `object` empty: the file as a whole; `field` empty: the object as a whole.
+  // Parts from content are echo()ed where they are made; printable() is the last guard of the line.
   void add(int order, const std::string& object, const std::string& field, const std::string& message) {
     std::string line = file_ + ": ";
     if (!object.empty()) line += "object " + object + ": ";
     if (!field.empty()) line += "field " + field + ": ";
     line += message;
-    lines_.push_back({order, std::move(line)});
+    lines_.push_back({order, printable(line)});
   }
   bool empty() const { return lines_.empty(); }
   std::vector<std::string> sorted() {
@@ -84,6 +98,10 @@ bool readFloat(const Json& v, float& out, const Where& w) {
     return false;
   }
   double d = v.get<double>();
+  if (!std::isfinite(d)) {
+    w.error("the number is beyond a double, out of range");
+    return false;
+  }
   if (!std::isfinite(static_cast<float>(d))) {
     w.error("the number " + v.dump() + " is out of range");
     return false;
@@ -184,7 +202,11 @@ bool readAsset(const Json& v, bool picture, AssetChecks& assets, std::string& ou
   }
   const std::string& problem = assets.check(path);
   if (!problem.empty()) {
-    w.error(problem);
+    // The asset library repeats the path whole; a message repeats a cut one.
+    std::string message = problem;
+    if (auto at = message.find(path); at != std::string::npos && path.size() > kEchoLimit)
+      message.replace(at, path.size(), echo(path));
+    w.error(message);
     return false;
   }
   out = std::move(path);
@@ -197,15 +219,16 @@ void refuseUnknownKeys(const Json& o, std::initializer_list<std::string_view> kn
     if (std::find(known.begin(), known.end(), key) != known.end()) continue;
     std::string list;
     for (auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-    Where at = w.at(prefix + key);
+    Where at = w.at(prefix + echo(key));
     at.error("unknown key (expected one of " + list + ")");
   }
 }
 
 class Checker {
  public:
-  Checker(const Json& root, const AssetLibrary& assets, Problems& problems)
-      : root_(root), assets_(assets), problems_(problems) {}
+  Checker(const Json& root, const AssetLibrary& assets, Problems& problems,
+          const std::vector<DuplicateKey>& duplicates)
+      : root_(root), assets_(assets), problems_(problems), duplicates_(duplicates) {}
 
   ScenePlan run() {
     static const std::string kNone;
@@ -231,9 +254,10 @@ class Checker {
     } else if (!root_["objects"].is_array()) {
       top.at("objects").error("expected an array of objects, got " + describe(root_["objects"]));
     } else {
-      flatten(root_["objects"], -1, "objects");
+      flatten(root_["objects"]);
     }
     collectNames();
+    reportDuplicates();
     for (std::size_t i = 0; i < plan_.objects.size(); ++i) checkObject(static_cast<int>(i));
     for (std::size_t i = 0; i < plan_.objects.size(); ++i) {
       const auto& comps = plan_.objects[i].components;
@@ -245,33 +269,52 @@ class Checker {
   }
 
  private:
-  // Lists every object in pre-order: parents before their children.
-  void flatten(const Json& list, int parent, const std::string& where) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const Json& node = list[i];
-      std::string at = where + "[" + std::to_string(i) + "]";
+  // Lists every object in pre-order: parents before their children. A loop, not recursion, so
+  // that no nesting can run the stack out; the depth bound keeps the paths short.
+  void flatten(const Json& objects) {
+    struct Level {
+      const Json* list;
+      std::size_t next;
+      int parent;
+      std::string where;
+      int depth;
+    };
+    std::vector<Level> levels;
+    levels.push_back({&objects, 0, -1, "objects", 1});
+    while (!levels.empty()) {
+      Level& top = levels.back();
+      if (top.next >= top.list->size()) {
+        levels.pop_back();
+        continue;
+      }
+      const std::size_t i = top.next++;
+      const Json& node = (*top.list)[i];
+      const int depth = top.depth;
       ObjectPlan o;
       o.node = &node;
-      o.parent = parent;
-      o.where = at;
+      o.parent = top.parent;
+      o.where = top.where + "[" + std::to_string(i) + "]";
       const Json* name = node.is_object() && node.contains("name") ? &node["name"] : nullptr;
       // "/" separates Object/Type in bindings and scripts, so a name holding one is unreachable.
       if (name && name->is_string() && !name->get<std::string>().empty() &&
           name->get<std::string>().find('/') == std::string::npos) {
         o.name = name->get<std::string>();
-        o.label = o.name;
+        o.label = echo(o.name);
       } else {
-        o.label = "(unnamed, " + at + ")";
+        o.label = "(unnamed, " + o.where + ")";
       }
-      int index = static_cast<int>(plan_.objects.size());
+      const int index = static_cast<int>(plan_.objects.size());
       plan_.objects.push_back(std::move(o));
-      if (!node.is_object()) continue;
-      if (node.contains("children")) {
-        const Json& children = node["children"];
-        if (children.is_array())
-          flatten(children, index, at + ".children");
-        else
-          whereOf(index, "children").error("expected an array of objects, got " + describe(children));
+      if (!node.is_object() || !node.contains("children")) continue;
+      const Json& children = node["children"];
+      if (!children.is_array()) {
+        whereOf(index, "children").error("expected an array of objects, got " + describe(children));
+      } else if (depth >= kMaxObjectDepth && !children.empty()) {
+        whereOf(index, "children")
+            .error("objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                   " levels here; a scene needs far fewer");
+      } else {
+        levels.push_back({&children, 0, index, plan_.objects.back().where + ".children", depth + 1});
       }
     }
   }
@@ -429,7 +472,7 @@ class Checker {
 
   void checkField(const Descriptor& d, const std::string& name, const Json& value, ComponentPlan& plan,
                   const Where& objectWhere) {
-    Where w = objectWhere.at(d.typeName() + "." + name);
+    Where w = objectWhere.at(d.typeName() + "." + echo(name));
     const FieldInfo* info = d.findField(name);
     if (!info) {
       w.error(d.typeName() + " has no field " + inQuotes(name));
@@ -581,7 +624,7 @@ class Checker {
         }
     if (found.empty()) {
       w.error(inQuotes(label) + ": " +
-              (only >= 0 ? "object " + std::string(objectName) + " has no " + type + " component"
+              (only >= 0 ? "object " + echo(objectName) + " has no " + type + " component"
                          : "no " + type + " component in this scene"));
       return false;
     }
@@ -594,7 +637,7 @@ class Checker {
                 " component");
       else
         w.error(inQuotes(label) + ": ambiguous, " + type + " is on more than one object (" + names +
-                "); write Object/" + type + "." + handler);
+                "); write Object/" + type + "." + echo(handler));
       return false;
     }
     const HandlerInfo* h = d->findHandler(handler);
@@ -609,50 +652,216 @@ class Checker {
     return true;
   }
 
+  // A key given twice is reported at the object it sits in, as every other problem is.
+  void reportDuplicates() {
+    if (duplicates_.empty()) return;
+    std::unordered_map<const Json*, int> indexOf;
+    for (std::size_t i = 0; i < plan_.objects.size(); ++i)
+      indexOf.emplace(plan_.objects[i].node, static_cast<int>(i));
+    auto isKey = [](const Step& s, const char* key) { return !s.isIndex && s.key == key; };
+    for (const DuplicateKey& d : duplicates_) {
+      const std::vector<Step>& path = d.path;
+      const std::string message = "key " + inQuotes(d.key) + " given twice in one JSON object";
+      // objects[i], then children[j] as deep as the path goes.
+      const Json* node = nullptr;
+      int object = -1;
+      std::size_t s = 0;
+      auto element = [](const Json* parent, const char* key, std::size_t i) -> const Json* {
+        if (!parent || !parent->is_object() || !parent->contains(key)) return nullptr;
+        const Json& list = (*parent)[key];
+        return list.is_array() && i < list.size() ? &list[i] : nullptr;
+      };
+      while (s + 1 < path.size() && isKey(path[s], s == 0 ? "objects" : "children") && path[s + 1].isIndex) {
+        const Json* next =
+            element(s == 0 ? &root_ : node, s == 0 ? "objects" : "children", path[s + 1].index);
+        auto it = next ? indexOf.find(next) : indexOf.end();
+        if (it == indexOf.end()) break;
+        node = next;
+        object = it->second;
+        s += 2;
+      }
+      if (object < 0) {
+        problems_.add(-1, "", "", message + (path.empty() ? "" : " (under " + spellPath(path, 0) + ")"));
+        continue;
+      }
+      // Inside the object: a component's fields are named Type.field, as the other messages do.
+      std::string field;
+      if (s + 1 < path.size() && isKey(path[s], "components") && path[s + 1].isIndex) {
+        const Json* c = element(node, "components", path[s + 1].index);
+        std::string type = c && c->is_object() && c->contains("type") && (*c)["type"].is_string()
+                               ? echo((*c)["type"].get<std::string>())
+                               : "";
+        if (!type.empty() && s + 2 < path.size() && isKey(path[s + 2], "fields"))
+          field = type + "." + (s + 3 < path.size() ? spellPath(path, s + 3) : echo(d.key));
+        else
+          field = "components[" + std::to_string(path[s + 1].index) + "]" +
+                  (s + 2 < path.size() ? "." + spellPath(path, s + 2) : "");
+      } else if (s < path.size()) {
+        field = spellPath(path, s);
+      }
+      whereOf(object, field).error(message);
+    }
+  }
+
+  // "image.color[2]" from the steps of a path.
+  static std::string spellPath(const std::vector<Step>& path, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < path.size(); ++i) {
+      if (path[i].isIndex)
+        out += "[" + std::to_string(path[i].index) + "]";
+      else
+        out += (out.empty() ? "" : ".") + echo(path[i].key);
+    }
+    return out;
+  }
+
   const Json& root_;
   AssetChecks assets_;
   Problems& problems_;
+  const std::vector<DuplicateKey>& duplicates_;
   ScenePlan plan_;
   // Where each component type sits: (object, index among its components), in scene order.
   std::unordered_map<const Descriptor*, std::vector<std::pair<int, int>>> placed_;
 };
 
-// A JSON object naming one key twice would silently lose the first value: refuse it. The parser
-// gives no positions here, so the message names the keys leading to it.
-class DuplicateKeys {
+// Numbers beyond a double stop the JSON parser with its own message, before any position in the
+// scene is known. The scan finds them first; they are read as null (the text padded so that every
+// column stays where it was) and turned into infinities while parsing, so that the checker reports
+// them at their object and field.
+class OverflowingNumbers {
  public:
+  void add(bool negative) { found_.push_back({nulls_, negative}); }
+  void countNull() { ++nulls_; }
+  bool empty() const { return found_.empty(); }
+  // Called on every null the parser reads, in order.
+  void restore(Json& parsed) {
+    if (next_ < found_.size() && found_[next_].first == seen_) {
+      const double inf = std::numeric_limits<double>::infinity();
+      parsed = found_[next_].second ? -inf : inf;
+      ++next_;
+    }
+    ++seen_;
+  }
+
+ private:
+  std::vector<std::pair<std::size_t, bool>> found_;  // (which null it became, negative)
+  std::size_t nulls_ = 0, seen_ = 0, next_ = 0;
+};
+
+// One pass over the text before parsing: refuses nesting deeper than kMaxJsonDepth and finds the
+// numbers beyond a double (patching them into `patched`). Returns the problem, or "".
+std::string scanText(const std::string& text, std::string& patched, OverflowingNumbers& numbers) {
+  int depth = 0, line = 1;
+  std::size_t lineStart = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    switch (c) {
+      case '"':
+        inString = true;
+        break;
+      case '[':
+      case '{':
+        if (++depth > kMaxJsonDepth)
+          return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1) +
+                 ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels; a scene needs far fewer";
+        break;
+      case ']':
+      case '}':
+        if (depth > 0) --depth;
+        break;
+      case '\n':
+        ++line;
+        lineStart = i + 1;
+        break;
+      case 'n':
+        numbers.countNull();
+        break;
+      default:
+        if (c == '-' || (c >= '0' && c <= '9')) {
+          std::size_t end = i;
+          bool exponent = false;
+          while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) && text[end] != '\0') {
+            exponent = exponent || text[end] == 'e' || text[end] == 'E';
+            ++end;
+          }
+          // Only an exponent or some 300 digits can reach beyond a double.
+          if (exponent || end - i >= 300) {
+            const std::string token = text.substr(i, end - i);
+            if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+              if (patched.empty()) patched = text;
+              patched.replace(i, token.size(), "null" + std::string(token.size() - 4, ' '));
+              numbers.add(c == '-');
+              numbers.countNull();
+            }
+          }
+          i = end - 1;
+        }
+        break;
+    }
+  }
+  return "";
+}
+
+// Step of a path into the JSON while parsing: where the parser is, for a key given twice.
+// Also turns the overflowing numbers back (see OverflowingNumbers).
+class ParseWatch {
+ public:
+  explicit ParseWatch(OverflowingNumbers& numbers) : numbers_(numbers) {}
+
   bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
     switch (event) {
       case Json::parse_event_t::object_start:
-        frames_.push_back({});
+      case Json::parse_event_t::array_start:
+        frames_.push_back({event == Json::parse_event_t::array_start, 0, {}, {}});
         break;
       case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
         if (!frames_.empty()) frames_.pop_back();
+        elementDone();
         break;
       case Json::parse_event_t::key: {
         if (frames_.empty()) break;
         std::string key = parsed.get<std::string>();
         if (!frames_.back().keys.insert(key).second) {
-          std::string path;
-          for (std::size_t i = 0; i + 1 < frames_.size(); ++i) path += frames_[i].last + " > ";
-          found.push_back("key " + inQuotes(key) + " given twice in one JSON object" +
-                          (path.empty() ? "" : " (under " + path.substr(0, path.size() - 3) + ")"));
+          DuplicateKey d;
+          for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            d.path.push_back(f.isArray ? Step{{}, f.count, true} : Step{f.last, 0, false});
+          }
+          d.key = key;
+          duplicates.push_back(std::move(d));
         }
         frames_.back().last = std::move(key);
         break;
       }
-      default:
+      case Json::parse_event_t::value:
+        if (parsed.is_null() && !numbers_.empty()) numbers_.restore(parsed);
+        elementDone();
         break;
     }
     return true;
   }
-  std::vector<std::string> found;
+  std::vector<DuplicateKey> duplicates;
 
  private:
+  void elementDone() {
+    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().count;
+  }
   struct Frame {
+    bool isArray;
+    std::size_t count;  // arrays: elements read so far, so the index of the one being read
     std::set<std::string> keys;
-    std::string last;
+    std::string last;  // objects: the key whose value is being read
   };
+  OverflowingNumbers& numbers_;
   std::vector<Frame> frames_;
 };
 
@@ -662,6 +871,13 @@ std::string syntaxMessage(const Json::parse_error& e) {
   std::string what = e.what();
   if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
     what = what.substr(close + 2);
+  // The parser repeats what it read of the bad token: cut and escaped like any value from content.
+  const std::string lastRead = "; last read: '";
+  if (auto at = what.find(lastRead); at != std::string::npos && what.back() == '\'') {
+    std::size_t from = at + lastRead.size();
+    what = what.substr(0, from) + echo(std::string_view(what).substr(from, what.size() - 1 - from)) + "'";
+  }
+  what = printable(what);
   const std::string lead = "parse error at ";
   if (what.rfind(lead, 0) == 0) return what.substr(lead.size());
   return "byte " + std::to_string(e.byte) + ": " + what;
@@ -686,24 +902,29 @@ bool isPlainName(std::string_view s) {
 }
 
 std::string inQuotes(std::string_view s) {
-  std::string out = "\"";
-  out += s;
-  out += '"';
-  return out;
+  return "\"" + echo(s, kEchoLimit, true) + "\"";
 }
 
 ScenePlan checkScene(const std::string& file, const std::string& text, const AssetLibrary& assets) {
   Problems problems(file);
-  DuplicateKeys duplicates;
+  std::string patched;
+  OverflowingNumbers numbers;
+  if (std::string problem = scanText(text, patched, numbers); !problem.empty())
+    throw ContentError(file + ": " + problem);
+  ParseWatch watch(numbers);
   Json root;
   try {
-    root = Json::parse(text, std::ref(duplicates));
+    root = Json::parse(patched.empty() ? text : patched, std::ref(watch));
   } catch (const Json::parse_error& e) {
     throw ContentError(file + ": " + syntaxMessage(e));
+  } catch (const Json::exception& e) {
+    // Not expected after the scan; still our own line naming the file, never the library's alone.
+    std::string what = e.what();
+    if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    throw ContentError(file + ": the text cannot be read as JSON: " + echo(what, 2 * kEchoLimit));
   }
-  for (const auto& d : duplicates.found) problems.add(-1, "", "", d);
 
-  ScenePlan plan = Checker(root, assets, problems).run();
+  ScenePlan plan = Checker(root, assets, problems, watch.duplicates).run();
   if (!problems.empty()) throw ContentError(joinLines(problems.sorted()));
   return plan;
 }

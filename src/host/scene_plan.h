@@ -67,6 +67,11 @@ struct ScenePlan {
   std::unordered_map<std::string, int> byName;
 };
 
+// Nesting bounds: the game's scenes need about a dozen JSON levels and a handful of object levels;
+// deeper files are refused before they can run the stack or the memory out.
+inline constexpr int kMaxJsonDepth = 100;
+inline constexpr int kMaxObjectDepth = 32;
+
 // Letters, digits, '_' and '-': a scene name that can never become a path.
 bool isPlainName(std::string_view s);
 std::string inQuotes(std::string_view s);

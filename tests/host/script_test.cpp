@@ -1,66 +1,26 @@
 // The tobira command run as a process: script results and exit statuses, bad lines, bad flags,
 // save files left alone by bad scripts, and validate.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tobira_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace tobira::testing;
 
 const std::string kFixture = std::string(TOBIRA_SOURCE_DIR) + "/tests/fixtures/content";
 
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/tobira-script-test-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs the tobira binary with `args` (already quoted where needed) in `dir`.
-Result tobira(const TempDir& dir, const std::string& args) {
-  std::string out = dir.file("stdout"), err = dir.file("stderr");
-  std::string cmd = std::string("'") + TOBIRA_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
-  int raw = std::system(cmd.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = readAll(out);
-  r.err = readAll(err);
-  return r;
-}
-
 std::string writeScript(const TempDir& dir, const std::string& name, const std::string& text) {
-  std::string path = dir.file(name);
-  std::ofstream(path) << text;
-  return path;
+  return writeFile(dir, name, text);
 }
 
 Result script(const TempDir& dir, const std::string& path, const std::string& extra = "") {
-  return tobira(dir, "script --content '" + kFixture + "' " + extra + " '" + path + "'");
+  return runTobira(dir, "script --content '" + kFixture + "' " + extra + " '" + path + "'");
 }
 
 TEST(ScriptCommand, FailedExpectationNamesFileAndLineAndExitsOne) {
@@ -135,8 +95,8 @@ TEST(ScriptCommand, BadLinesAreErrorsNamingFileAndLine) {
 TEST(ScriptCommand, BadContentAtLaunchIsAnError) {
   TempDir dir;
   std::string path = writeScript(dir, "broken.tscript", "launch Broken\n");
-  Result r = tobira(dir, "script --content '" + std::string(TOBIRA_SOURCE_DIR) +
-                             "/tests/fixtures/broken/unknown_field' '" + path + "'");
+  Result r = runTobira(dir, "script --content '" + std::string(TOBIRA_SOURCE_DIR) +
+                                "/tests/fixtures/broken/unknown_field' '" + path + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find(path + ":1: error: "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("cuont"), std::string::npos) << r.out;
@@ -162,7 +122,7 @@ TEST(ScriptCommand, SaveFileCarriesTheStoreBetweenScripts) {
   r = script(dir, read);
   EXPECT_EQ(r.status, 1) << r.out;
   // Several scripts in one run: the worst status wins.
-  r = tobira(dir, "script --content '" + kFixture + "' '" + write + "' '" + read + "'");
+  r = runTobira(dir, "script --content '" + kFixture + "' '" + write + "' '" + read + "'");
   EXPECT_EQ(r.status, 1) << r.out;
 }
 
@@ -209,16 +169,16 @@ TEST(ScriptCommand, BadCommandLinesAreUsageErrors) {
   };
   for (const auto& [args, says] : cases) {
     SCOPED_TRACE(args);
-    Result r = tobira(dir, args);
+    Result r = runTobira(dir, args);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("usage: tobira"), std::string::npos) << r.err;
   }
-  Result help = tobira(dir, "--help");
+  Result help = runTobira(dir, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("tobira script"), std::string::npos);
 
-  Result missing = tobira(dir, "script --content '" + kFixture + "' '" + dir.file("absent.tscript") + "'");
+  Result missing = runTobira(dir, "script --content '" + kFixture + "' '" + dir.file("absent.tscript") + "'");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.out.find("absent.tscript: error: cannot open"), std::string::npos) << missing.out;
 }
@@ -229,12 +189,12 @@ TEST(ScreenshotCommand, DrawsTheLastFrameOfTheScript) {
   std::string png = dir.file("shot.png");
   std::string shot = writeScript(dir, "shot.tscript", "launch Fixture\ntap BumpButton\nframes 1\n");
   Result r =
-      tobira(dir, "screenshot --content '" + kFixture + "' --script '" + shot + "' --out '" + png + "'");
+      runTobira(dir, "screenshot --content '" + kFixture + "' --script '" + shot + "' --out '" + png + "'");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(readAll(png).substr(0, 4), "\x89PNG");
 
   std::string empty = writeScript(dir, "empty.tscript", "fps 30\n");
-  r = tobira(dir, "screenshot --content '" + kFixture + "' --script '" + empty + "' --out '" + png + "'");
+  r = runTobira(dir, "screenshot --content '" + kFixture + "' --script '" + empty + "' --out '" + png + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("nothing to draw"), std::string::npos) << r.err;
 }
@@ -242,10 +202,11 @@ TEST(ScreenshotCommand, DrawsTheLastFrameOfTheScript) {
 
 TEST(ValidateCommand, ReportsProblemsAndExitsTwo) {
   TempDir dir;
-  Result good = tobira(dir, "validate '" + kFixture + "'");
+  Result good = runTobira(dir, "validate '" + kFixture + "'");
   EXPECT_EQ(good.status, 0) << good.out;
   EXPECT_EQ(good.out, "");
-  Result bad = tobira(dir, "validate '" + std::string(TOBIRA_SOURCE_DIR) + "/tests/fixtures/broken/several'");
+  Result bad =
+      runTobira(dir, "validate '" + std::string(TOBIRA_SOURCE_DIR) + "/tests/fixtures/broken/several'");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.out.find("Broken.json"), std::string::npos) << bad.out;
 }
