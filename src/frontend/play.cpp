@@ -8,7 +8,9 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "frontend/frame_pacer.h"
 #include "play/house_ads.h"
 #include "frontend/frontend.h"
 #include "frontend/input.h"
@@ -24,10 +26,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Taken while the program's statics are made, as close to launch as this code can see.
 const Clock::time_point kLaunched = Clock::now();
-
-// A stall (a debugger, a dragged window) must not become one giant step of game time.
-constexpr Micros kLongestFrame = 100'000;
-constexpr double kFallbackFrameSeconds = 1.0 / 60;
 
 bool noDisplay(std::string* why) {
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -80,7 +78,6 @@ std::string defaultSavePath() {
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  bool vsync = false;
   ~Window() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -100,10 +97,7 @@ bool openWindow(Vec2 canvas, Window* out) {
   SDL_SetWindowMinimumSize(out->window, 180, 320);
   out->renderer = SDL_CreateRenderer(out->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!out->renderer) out->renderer = SDL_CreateRenderer(out->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!out->renderer) return false;
-  SDL_RendererInfo info;
-  out->vsync = SDL_GetRendererInfo(out->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-  return true;
+  return out->renderer != nullptr;
 }
 
 class Game {
@@ -138,9 +132,21 @@ class Game {
   }
 
  private:
+  // What the window shows: the host's drawn changes and the adverts on screen.
+  struct Seen {
+    std::uint64_t changes = 0;
+    bool banner = false;
+    AdService::Id interstitial = 0;
+    bool operator==(const Seen&) const = default;
+  };
+
   void handle(const SDL_Event& e);
   void setPaused(bool paused);
   void frame();
+  void wake();
+  Micros realNow() const;
+  std::optional<Micros> nextStepIn() const;
+  Seen seen() const;
   Viewport viewport() const;
 
   Window& window_;
@@ -152,7 +158,10 @@ class Game {
   PointerEvents taps_;
   bool quit_ = false, paused_ = false, minimized_ = false, background_ = false;
   bool firstFrameLogged_ = false;
-  Clock::time_point last_;
+  FramePacer pacer_;
+  Seen drawn_;
+  bool needsDraw_ = true;  // nothing shown yet, or the window lost what it showed
+  bool woken_ = false;     // input came since the last frame
 };
 
 Viewport Game::viewport() const {
@@ -167,7 +176,8 @@ void Game::setPaused(bool paused) {
   paused_ = paused;
   audio_->pause(paused);
   // Time in the background is not game time.
-  last_ = Clock::now();
+  pacer_.restart(realNow());
+  needsDraw_ = true;
 }
 
 void Game::handle(const SDL_Event& e) {
@@ -191,10 +201,15 @@ void Game::handle(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
         minimized_ = false;
         setPaused(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        needsDraw_ = true;
+        wake();
       }
       return;
     case SDL_KEYDOWN:
       if (e.key.repeat) return;
+      wake();
       switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
@@ -211,6 +226,9 @@ void Game::handle(const SDL_Event& e) {
       }
     default:
       if (paused_) return;
+      if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
+          e.type == SDL_FINGERUP)
+        wake();
       int ww = 0, wh = 0;
       SDL_GetWindowSize(window_.window, &ww, &wh);
       taps_.handle(e, viewport(), ww, wh, *host_, ads_);
@@ -218,14 +236,45 @@ void Game::handle(const SDL_Event& e) {
   }
 }
 
+Micros Game::realNow() const {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - kLaunched).count();
+}
+
+std::optional<Micros> Game::nextStepIn() const {
+  const auto& pending = host_->scheduler().entries();
+  if (pending.empty()) return std::nullopt;
+  Micros due = pending.front().due;
+  for (const Scheduler::Entry& e : pending) due = std::min(due, e.due);
+  return std::max<Micros>(due - host_->now(), 0);
+}
+
+Game::Seen Game::seen() const {
+  const AdService& ads = host_->ads();
+  return Seen{host_->drawnChanges(), bannerOnScreen(ads), interstitialOnScreen(ads)};
+}
+
 void Game::frame() {
-  Clock::time_point now = Clock::now();
-  auto dt = std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count();
-  last_ = now;
-  host_->frame(std::clamp<Micros>(dt, 0, kLongestFrame));
-  audio_->updateMusic(*host_);
-  drawer_->draw(viewport());
-  SDL_RenderPresent(window_.renderer);
+  FramePacer::Steps steps = pacer_.begin(realNow());
+  const std::uint64_t plays = host_->totalPlays(), commits = host_->store().commitsWritten();
+  const std::optional<Micros> due = nextStepIn();
+  const Micros before = host_->now();
+  for (int i = 0; i < steps.whole; ++i) host_->frame(FramePacer::kInterval);
+  host_->frame(steps.last);
+  const bool stepsRan = due && before + *due <= host_->now();
+
+  Seen now = seen();
+  const bool changed = !(now == drawn_);
+  if (changed || needsDraw_) {
+    if (now.changes != drawn_.changes || needsDraw_) audio_->updateMusic(*host_);
+    drawer_->draw(viewport());
+    SDL_RenderPresent(window_.renderer);
+    drawn_ = now;
+    needsDraw_ = false;
+  }
+  const bool quiet = !changed && !stepsRan && !woken_ && host_->totalPlays() == plays &&
+                     host_->store().commitsWritten() == commits;
+  woken_ = false;
+  pacer_.end(quiet, nextStepIn());
   if (!firstFrameLogged_) {
     firstFrameLogged_ = true;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kLaunched).count();
@@ -233,25 +282,34 @@ void Game::frame() {
   }
 }
 
+void Game::wake() {
+  woken_ = true;
+  pacer_.wake(realNow());
+}
+
 int Game::run() {
-  last_ = Clock::now();
+  pacer_.restart(realNow());
   while (!quit_) {
-    Clock::time_point start = Clock::now();
     SDL_Event e;
     if (paused_) {
       // Nothing runs in the background; wait for the app to come back.
       if (SDL_WaitEventTimeout(&e, 250)) handle(e);
+      while (!quit_ && SDL_PollEvent(&e)) handle(e);
+      continue;
+    }
+    Micros wait = pacer_.wakeAt() - realNow();
+    if (wait > 0) {
+      // Sleep until the next frame is due or an event comes; then look again.
+      int ms = static_cast<int>((wait + 999) / 1000);
+      if (SDL_WaitEventTimeout(&e, ms)) {
+        handle(e);
+        while (!quit_ && SDL_PollEvent(&e)) handle(e);
+      }
+      continue;
     }
     while (!quit_ && SDL_PollEvent(&e)) handle(e);
-    if (quit_) break;
-    if (paused_) continue;
+    if (quit_ || paused_) continue;
     frame();
-    if (!window_.vsync) {
-      // Without vsync, keep to about 60 frames a second rather than spin a core.
-      double spent = std::chrono::duration<double>(Clock::now() - start).count();
-      if (spent < kFallbackFrameSeconds)
-        SDL_Delay(static_cast<Uint32>((kFallbackFrameSeconds - spent) * 1000));
-    }
   }
   return 0;
 }

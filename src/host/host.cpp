@@ -146,6 +146,7 @@ SceneObject Host::createObject(std::string name, SceneObject parent) {
   d.alive = true;
   d.name = std::move(name);
   d.scene = sceneSerial_;
+  ++drawnChanges_;
   const ObjectData* p = data(parent);
   if (p) {
     d.parent = parent.index();
@@ -216,6 +217,7 @@ void Host::destroyIndex(std::uint32_t index) {
   if (d.parent == kNoObject) roots_.erase(std::remove(roots_.begin(), roots_.end(), index), roots_.end());
   d.alive = false;
   ++d.generation;
+  ++drawnChanges_;
   d.children.clear();
   d.components.clear();
   freeObjects_.push_back(index);

@@ -121,7 +121,10 @@ class Host final : public GameHost {
   int sceneSerial() const { return sceneSerial_; }
   Vec2 canvasSize() const { return canvas_; }
   Color background() const { return background_; }
-  void setCanvas(Vec2 size, Color background) { canvas_ = size, background_ = background; }
+  void setCanvas(Vec2 size, Color background) { canvas_ = size, background_ = background, ++drawnChanges_; }
+  // Counts real changes to what is drawn; a front end redraws only when it moved.
+  std::uint64_t drawnChanges() const { return drawnChanges_; }
+  void noteDrawnChange() { ++drawnChanges_; }
 
   // Objects.
   SceneObject createObject(std::string name, SceneObject parent = {});
@@ -183,6 +186,7 @@ class Host final : public GameHost {
   Micros frameDuration_;
   float frameTime_ = 0;
   std::uint64_t frameCount_ = 0;
+  std::uint64_t drawnChanges_ = 0;
 
   std::string currentScene_;
   std::string pendingScene_;

@@ -1,13 +1,25 @@
 // Scene object handles: every operation goes through the host and reads absent once destroyed.
 #include "host/object.h"
 
+#include <algorithm>
+
 #include "host/host.h"
 
 namespace tobira {
 
 namespace {
 const std::string kNoName;
+
+float drawn(float channel) {
+  return std::clamp(channel, 0.0f, 1.0f);
 }
+
+// Drawing clamps every channel: an opacity going on below 0 or above 1 changes nothing seen.
+bool drawnAlike(const Color& a, const Color& b) {
+  return drawn(a.r) == drawn(b.r) && drawn(a.g) == drawn(b.g) && drawn(a.b) == drawn(b.b) &&
+         drawn(a.a) == drawn(b.a);
+}
+}  // namespace
 
 bool SceneObject::exists() const {
   return host_ && host_->data(*this) != nullptr;
@@ -25,7 +37,10 @@ SceneObject SceneObject::parent() const {
 }
 
 void SceneObject::setActive(bool active) const {
-  if (ObjectData* d = host_ ? host_->data(*this) : nullptr) d->active = active;
+  ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  if (!d || d->active == active) return;
+  d->active = active;
+  host_->noteDrawnChange();
 }
 
 bool SceneObject::activeSelf() const {
@@ -43,7 +58,10 @@ Vec3 SceneObject::localPosition() const {
 }
 
 void SceneObject::setLocalPosition(Vec3 p) const {
-  if (ObjectData* d = host_ ? host_->data(*this) : nullptr) d->position = p;
+  ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  if (!d || d->position == p) return;
+  d->position = p;
+  host_->noteDrawnChange();
 }
 
 bool SceneObject::hasImage() const {
@@ -57,10 +75,11 @@ Picture SceneObject::picture() const {
 }
 
 void SceneObject::setPicture(Picture p) const {
-  if (ObjectData* d = host_ ? host_->data(*this) : nullptr) {
-    d->hasImage = true;
-    d->image.picture = p;
-  }
+  ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  if (!d || (d->hasImage && d->image.picture == p)) return;
+  d->hasImage = true;
+  d->image.picture = p;
+  host_->noteDrawnChange();
 }
 
 Color SceneObject::color() const {
@@ -69,17 +88,20 @@ Color SceneObject::color() const {
 }
 
 void SceneObject::setColor(Color c) const {
-  if (ObjectData* d = host_ ? host_->data(*this) : nullptr) {
-    d->hasImage = true;
-    d->image.color = c;
-  }
+  ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  if (!d) return;
+  bool seen = !d->hasImage || !drawnAlike(d->image.color, c);
+  d->hasImage = true;
+  d->image.color = c;  // kept unclamped: the game reads back what it wrote
+  if (seen) host_->noteDrawnChange();
 }
 
 void SceneObject::setText(std::string_view text) const {
-  if (ObjectData* d = host_ ? host_->data(*this) : nullptr) {
-    d->hasText = true;
-    d->text.value.assign(text);
-  }
+  ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  if (!d || (d->hasText && d->text.value == text)) return;
+  d->hasText = true;
+  d->text.value.assign(text);
+  host_->noteDrawnChange();
 }
 
 Component* SceneObject::componentOfType(std::string_view typeName) const {
