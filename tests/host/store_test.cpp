@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -294,6 +295,12 @@ TEST(PreferenceStore, CorruptFilesAreMovedAsideAndReported) {
                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
                 "INSERT INTO prefs VALUES('KEY_A', 1), ('KEY_B', 'abc');");
        }},
+      {"blob key",
+       [](const std::string& p) {
+         makeDb(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                "INSERT INTO prefs VALUES('KEY_B', 1), (CAST('KEY_C' AS BLOB), 2);");
+       }},
       {"value beyond 32 bits",
        [](const std::string& p) {
          makeDb(p,
@@ -329,6 +336,46 @@ TEST(PreferenceStore, CorruptFilesAreMovedAsideAndReported) {
   }
 }
 
+// SQLite deletes a write-ahead log whose database is missing or empty, and such a log can hold a
+// whole saved game: it goes aside like a corrupt file, with one warning.
+TEST(PreferenceStore, ALogWithoutItsDatabaseIsKeptAside) {
+  std::string log;
+  {
+    TempDir dir;
+    auto store = openQuiet(dir.file("prefs.db"));
+    for (int frame = 1; frame <= 20; ++frame) {
+      store->setInt("counter", frame);
+      store->commit();
+    }
+    log = readBytes(dir.file("prefs.db-wal"));
+  }
+  ASSERT_GT(log.size(), 0u);
+  for (bool emptyDatabase : {false, true}) {
+    SCOPED_TRACE(emptyDatabase ? "beside an empty database" : "no database");
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    writeBytes(path + "-wal", log);
+    if (emptyDatabase) writeBytes(path, "");
+    std::ostringstream warnings;
+    auto store = PreferenceStore::open(path, warnings);
+    EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename().string().starts_with("prefs.db.corrupt-") &&
+          entry.path().string().ends_with("-wal"))
+        kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << warnings.str();
+    EXPECT_EQ(readBytes(kept[0]), log);
+    EXPECT_NE(warnings.str().find(kept[0]), std::string::npos) << warnings.str();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(store->has("counter"));
+    store->setInt("counter", 1);
+    store->commit();
+    store.reset();
+    EXPECT_EQ(openQuiet(path)->getInt("counter", 0), 1);
+  }
+}
+
 TEST(PreferenceStore, ASecondCorruptionDoesNotOverwriteTheFirst) {
   TempDir dir;
   const std::string path = dir.file("prefs.db");
@@ -344,12 +391,6 @@ TEST(PreferenceStore, ASecondCorruptionDoesNotOverwriteTheFirst) {
   EXPECT_EQ(moved, 2);
 }
 
-// Permissions do not bind root; these cases then cannot be shown here.
-bool locked(const std::string& dir) {
-  chmod(dir.c_str(), 0500);
-  return access(dir.c_str(), W_OK) != 0;
-}
-
 void playManyFrames(PreferenceStore& store) {
   PreferenceStore::Key counter = store.key("counter");
   for (int frame = 1; frame <= 50; ++frame) {
@@ -362,9 +403,33 @@ void playManyFrames(PreferenceStore& store) {
   EXPECT_FALSE(store.persistent());
 }
 
+// Whether a 0500 directory or 0400 file really refuses writes here; root ignores permissions, and
+// the reliability tests then drop privileges to show the same cases.
+bool permissionsBind(const std::string& dir) {
+  return access(dir.c_str(), W_OK) != 0;
+}
+
+// A store whose backend cannot write at all: an unwritable directory or a read-only file, injected
+// through the backend so it binds whoever runs the test.
 TEST(PreferenceStore, UnwritableDirectoryKeepsWorkingInMemory) {
   for (bool withFile : {false, true}) {
     SCOPED_TRACE(withFile ? "existing file" : "no file yet");
+    auto disk = std::make_shared<MemoryBackend::Disk>();
+    if (withFile) disk->rows["saved"] = 1;
+    disk->refuseWrites = "permission denied";
+    const auto before = disk->rows;
+    std::ostringstream warnings;
+    auto store = PreferenceStore::open(std::make_unique<MemoryBackend>(disk), "/some/prefs.db", warnings);
+    EXPECT_EQ(store->getInt("saved", 0), withFile ? 1 : 0) << "the saved game was not read";
+    playManyFrames(*store);
+    EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
+    EXPECT_NE(warnings.str().find("/some/prefs.db (permission denied)"), std::string::npos) << warnings.str();
+    EXPECT_EQ(disk->rows, before) << "a store that cannot write wrote";
+  }
+
+  // The same through SQLite, where permissions bind.
+  for (bool withFile : {false, true}) {
+    SCOPED_TRACE(withFile ? "sqlite, existing file" : "sqlite, no file yet");
     TempDir dir;
     const std::string path = dir.file("prefs.db");
     if (withFile) {
@@ -372,34 +437,44 @@ TEST(PreferenceStore, UnwritableDirectoryKeepsWorkingInMemory) {
       store->setInt("saved", 1);
       store->commit();
     }
-    if (!locked(dir.path())) GTEST_SKIP() << "running as root: a 0500 directory is still writable";
-
+    chmod(dir.path().c_str(), 0500);
+    if (!permissionsBind(dir.path())) break;
     std::ostringstream warnings;
     auto store = PreferenceStore::open(path, warnings);
-    if (withFile) {
-      EXPECT_EQ(store->getInt("saved", 0), 1) << "the saved game was not read";
-    }
+    EXPECT_EQ(store->getInt("saved", 0), withFile ? 1 : 0) << "the saved game was not read";
     playManyFrames(*store);
     EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
     EXPECT_NE(warnings.str().find(path), std::string::npos) << warnings.str();
   }
 }
 
+// A read-only file is read, and the game plays on from memory; injected, then through SQLite.
 TEST(PreferenceStore, ReadOnlyFileIsReadAndKeptInMemory) {
-  TempDir dir;
-  const std::string path = dir.file("prefs.db");
-  {
-    auto store = openQuiet(path);
-    store->setInt("saved", 1);
-    store->commit();
-  }
-  chmod(path.c_str(), 0400);
-  if (access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: a 0400 file is still writable";
+  auto disk = std::make_shared<MemoryBackend::Disk>();
+  disk->rows["saved"] = 1;
+  disk->refuseWrites = "the file is read-only";
   std::ostringstream warnings;
-  auto store = PreferenceStore::open(path, warnings);
+  auto store = PreferenceStore::open(std::make_unique<MemoryBackend>(disk), "prefs.db", warnings);
   EXPECT_EQ(store->getInt("saved", 0), 1);
   playManyFrames(*store);
   EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
+  EXPECT_EQ(disk->rows.size(), 1u);
+
+  // The same through SQLite, where permissions bind.
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  {
+    auto sqlite = openQuiet(path);
+    sqlite->setInt("saved", 1);
+    sqlite->commit();
+  }
+  chmod(path.c_str(), 0400);
+  if (!permissionsBind(path)) return;
+  std::ostringstream sqliteWarnings;
+  auto sqlite = PreferenceStore::open(path, sqliteWarnings);
+  EXPECT_EQ(sqlite->getInt("saved", 0), 1);
+  playManyFrames(*sqlite);
+  EXPECT_EQ(lines(sqliteWarnings.str()), 1) << sqliteWarnings.str();
 }
 
 // A disk that fills up mid-game, made with a file size limit (which binds root too).
@@ -438,6 +513,18 @@ TEST(PreferenceStore, WritesFailingMidGameWarnOnceAndKeepTheGameGoing) {
   // The file holds the last frame that reached it, whole.
   auto reopened = openQuiet(path);
   EXPECT_EQ(reopened->getInt("counter", -1), static_cast<int>(written) - 1);
+
+  // The same through the backend seam: the frames before the failure reach it whole, the failing
+  // one leaves nothing, and nothing is tried after it.
+  auto disk = std::make_shared<MemoryBackend::Disk>();
+  disk->commitsBeforeFailure = 3;
+  std::ostringstream injectedWarnings;
+  auto injected = PreferenceStore::open(std::make_unique<MemoryBackend>(disk), "prefs.db", injectedWarnings);
+  playManyFrames(*injected);
+  EXPECT_EQ(injected->commitsWritten(), 3u);
+  EXPECT_EQ(lines(injectedWarnings.str()), 1) << injectedWarnings.str();
+  const std::map<std::string, int, std::less<>> third = {{"counter", 3}, {"frame1", 1}, {"frame2", 2}, {"frame3", 3}};
+  EXPECT_EQ(disk->rows, third);
 }
 
 }  // namespace
