@@ -1,5 +1,6 @@
 // Benchmarks of the preference store: unchanged sets by name and by key, a changed value committed
-// to a file, and a frame that sets 86 saved keys to the values they already hold.
+// to a file, a frame that sets 86 saved keys to the values they already hold, and the log's
+// checkpoint that runs between frames.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -98,14 +99,44 @@ void BM_SetIntChangedAndCommit(benchmark::State& state) {
   auto store = file.open();
   PreferenceStore::Key key = store->key("KEY_COUNTER");
   int value = 0;
+  int checkpoints = 0;
   for (auto _ : state) {
     store->setInt(key, ++value);
     store->commit();
+    // Between frames, as the front end does when idle: not part of a frame's cost.
+    if (store->checkpointDue()) {
+      state.PauseTiming();
+      store->checkpoint();
+      ++checkpoints;
+      state.ResumeTiming();
+    }
   }
   state.counters["commits_per_frame"] =
       static_cast<double>(store->commitsWritten()) / static_cast<double>(state.iterations());
+  state.counters["checkpoints_between_frames"] = checkpoints;
 }
 BENCHMARK(BM_SetIntChangedAndCommit)->Unit(benchmark::kMicrosecond);
+
+// The checkpoint of a log grown to its threshold: the stall a commit used to take inside a frame
+// once every thousand or so changed frames, now taken between frames.
+void BM_CheckpointOfAFullLog(benchmark::State& state) {
+  BenchFile file;
+  auto store = file.open();
+  std::vector<PreferenceStore::Key> keys;
+  for (int i = 0; i < 86; ++i) keys.push_back(store->key("KEY_" + std::to_string(i)));
+  int value = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (!store->checkpointDue()) {
+      ++value;
+      for (std::size_t i = 0; i < keys.size(); i += 9) store->setInt(keys[i], value);
+      store->commit();
+    }
+    state.ResumeTiming();
+    store->checkpoint();
+  }
+}
+BENCHMARK(BM_CheckpointOfAFullLog)->Unit(benchmark::kMillisecond);
 
 // A steady-state game frame: every saved key set to what it holds, then the frame's commit.
 void BM_FrameOf86UnchangedKeys(benchmark::State& state) {

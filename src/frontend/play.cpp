@@ -175,6 +175,7 @@ void Game::setPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   audio_->pause(paused);
+  if (paused) host_->store().checkpoint();
   // Time in the background is not game time.
   pacer_.restart(realNow());
   needsDraw_ = true;
@@ -311,6 +312,7 @@ int Game::run() {
     if (quit_ || paused_) continue;
     frame();
   }
+  host_->store().checkpoint();
   return 0;
 }
 

@@ -336,6 +336,60 @@ TEST(PreferenceStore, CorruptFilesAreMovedAsideAndReported) {
   }
 }
 
+// What the store file itself holds, leaving its write-ahead log out.
+std::optional<int> inMainFile(const std::string& path, const char* key) {
+  sqlite3* db = nullptr;
+  std::optional<int> value;
+  std::string uri = "file:" + path + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// A commit only appends to the log: folding the log into the file waits for checkpoint(), which
+// the front end calls between frames once checkpointDue() says the log has grown.
+TEST(PreferenceStore, CommitsNeverCheckpointBetweenFramesDoes) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  auto store = openQuiet(path);
+  PreferenceStore::Key counter = store->key("counter");
+  int frame = 0;
+  while (frame < 1500) {
+    store->setInt(counter, ++frame);
+    store->commit();
+    if (frame == 10) {
+      EXPECT_FALSE(store->checkpointDue());
+    }
+  }
+  EXPECT_TRUE(store->checkpointDue());
+  EXPECT_EQ(inMainFile(path, "counter"), std::nullopt) << "a commit checkpointed the log";
+  const auto logSize = fs::file_size(path + "-wal");
+
+  store->checkpoint();
+  EXPECT_FALSE(store->checkpointDue());
+  EXPECT_EQ(inMainFile(path, "counter"), 1500);
+  // The folded log is written again from its start, so it stops growing.
+  for (int i = 0; i < 100; ++i) {
+    store->setInt(counter, ++frame);
+    store->commit();
+  }
+  EXPECT_EQ(fs::file_size(path + "-wal"), logSize);
+  EXPECT_FALSE(store->checkpointDue());
+  store.reset();
+  EXPECT_EQ(openQuiet(path)->getInt("counter", 0), frame);
+
+  // A store without a file has nothing to fold.
+  auto memory = PreferenceStore::inMemory();
+  EXPECT_FALSE(memory->checkpointDue());
+  memory->checkpoint();
+}
+
 // SQLite deletes a write-ahead log whose database is missing or empty, and such a log can hold a
 // whole saved game: it goes aside like a corrupt file, with one warning.
 TEST(PreferenceStore, ALogWithoutItsDatabaseIsKeptAside) {
