@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Generates the shipped scenes and their placeholder assets from the scene modules.
+"""Generates the shipped scenes, their pictures and sounds, and the clue check script.
 
-  content/tools/build.py          write content/scenes/*.json, pictures and sounds
+  content/tools/build.py          write content/scenes/*.json, pictures, sounds, tests/scenarios/clues.tscript
   content/tools/build.py --check  exit 1 when a generated file is missing or out of date
 """
 import json
@@ -10,38 +10,41 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(HERE)
+ROOT = os.path.dirname(CONTENT)
 sys.path.insert(0, HERE)
 
 from scenegen import lib  # noqa: E402
 from scenegen import scenes  # noqa: E402
 from scenegen import art  # noqa: E402
 from scenegen import audio  # noqa: E402
+from scenegen import clue_check  # noqa: E402
 
 
 def outputs():
-    files = {}
+    """Generated files by path from the repository's root."""
+    files = {clue_check.PATH: clue_check.script().encode()}
     for scene in scenes.build_all():
-        files[f"scenes/{scene.name}.json"] = (json.dumps(scene.to_json(), indent=1, ensure_ascii=False) + "\n").encode()
+        files[f"content/scenes/{scene.name}.json"] = (json.dumps(scene.to_json(), indent=1, ensure_ascii=False) + "\n").encode()
         for path, (fill, label) in scene.pictures.items():
             if path.endswith(".svg"):
-                files[path] = (art.draw(path, fill, label) or lib.svg_placeholder(fill, label)).encode()
+                files["content/" + path] = (art.draw(path, fill, label) or lib.svg_placeholder(fill, label)).encode()
         for path, text in scene.svgs.items():
-            files[path] = (art.draw(path) or text).encode()
+            files["content/" + path] = (art.draw(path) or text).encode()
         for path, (freq, seconds) in scene.sounds.items():
-            files[path] = audio.make(path, freq, seconds) or lib.wav_tone(freq, seconds)
+            files["content/" + path] = audio.make(path, freq, seconds) or lib.wav_tone(freq, seconds)
     return files
 
 
 # Folders whose every file is generated; anything else found there is left over from an old build.
-GENERATED_DIRS = ("pictures", "sounds")
+GENERATED_DIRS = ("content/pictures", "content/sounds")
 
 
 def leftovers(files):
     out = []
     for d in GENERATED_DIRS:
-        for root, _, names in os.walk(os.path.join(CONTENT, d)):
+        for root, _, names in os.walk(os.path.join(ROOT, d)):
             for name in names:
-                rel = os.path.relpath(os.path.join(root, name), CONTENT)
+                rel = os.path.relpath(os.path.join(root, name), ROOT)
                 if rel not in files:
                     out.append(rel)
     return sorted(out)
@@ -53,12 +56,12 @@ def main():
     files = outputs()
     for rel in leftovers(files):
         if check:
-            print(f"content/{rel}: no scene module makes it; run content/tools/build.py", file=sys.stderr)
+            print(f"{rel}: no scene module makes it; run content/tools/build.py", file=sys.stderr)
             stale.append(rel)
         else:
-            os.remove(os.path.join(CONTENT, rel))
+            os.remove(os.path.join(ROOT, rel))
     for rel, data in sorted(files.items()):
-        full = os.path.join(CONTENT, rel)
+        full = os.path.join(ROOT, rel)
         try:
             with open(full, "rb") as f:
                 current = f.read()
@@ -75,7 +78,7 @@ def main():
     if stale:
         for rel in stale:
             if rel in files:
-                print(f"content/{rel}: out of date; run content/tools/build.py", file=sys.stderr)
+                print(f"{rel}: out of date; run content/tools/build.py", file=sys.stderr)
         return 1
     return 0
 

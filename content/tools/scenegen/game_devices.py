@@ -231,6 +231,7 @@ def build_step_pads(scene, bp):
 
 
 SUITS = [("spade", "♠"), ("heart", "♥"), ("diamond", "♦"), ("club", "♣")]
+CLOCK_HOURS = (12, 2, 4, 6, 8, 10)   # the hand of a clock tile's faces 0 ... 5
 
 
 def build_tiles(scene, bp):
@@ -247,12 +248,12 @@ def build_tiles(scene, bp):
         bp[f"Iroiro1_{k + 1}_Sp"] = suits
     bp["Iroiro1_Go"] = tiles
 
-    # Set 2: the safe's two clock dials, red rim and blue rim; hands at 12, 2, 4, 6, 8, 10.
+    # Set 2: the safe's two clock dials, red rim and blue rim.
     tiles = []
     for k, (rim, colour, x, label) in enumerate((("red", "#C0392B", -150, "RedDial"),
                                                   ("blue", "#2E6DB4", 150, "BlueDial"))):
         faces = [scene.svg(f"devices/clockdial_{rim}_{h:02d}", clock_dial_svg(colour, h))
-                 for h in (12, 2, 4, 6, 8, 10)]
+                 for h in CLOCK_HOURS]
         name = f"Iroiro2_Go_{k}"
         rect = (x, 0, 230, 230)
         rect_obj(scene, name, "CLOCKPASSUP", rect, image=image(faces[0]))

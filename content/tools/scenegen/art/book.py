@@ -5,6 +5,7 @@ from scenegen.art import picture
 from scenegen.art import font
 from scenegen.art.canvas import Canvas
 from scenegen.art.common import shade, PAPER, SEPIA, RUBY, LEAF, DUSK, ICE, INK
+from scenegen.clues import BOOK_PATH
 
 INKS = SEPIA
 W, H = 600, 420
@@ -54,13 +55,25 @@ def page1(c):
     write(c, ["MORNING STEPS", "ON THE FOUR-", "CORNER STONE"], -270, 140, 18)
     write(c, ["START AT 1,", "FOLLOW THE", "DOTS TO 6."], -270, -30, 14)
     # the square with its corner stones and the dotted path
-    tl, tr, bl, br = (70, 120), (230, 120), (70, -100), (230, -100)
+    corners = {1: (70, 120), 2: (230, 120), 3: (70, -100), 4: (230, -100)}
+    centre = (150, 10)
+    tl, tr, bl, br = (corners[k] for k in (1, 2, 3, 4))
     sk(c, f"M {tl[0]},{tl[1]} L {tr[0]},{tr[1]} L {br[0]},{br[1]} L {bl[0]},{bl[1]} Z", 2)
-    for p in (tl, tr, bl, br):
+    for p in corners.values():
         c.circle(p[0], p[1], 20, PAPER, stroke=SEPIA, sw=3)
-    legs = [(br, tr), (tr, bl), (bl, tl), (tl, tr), (tr, br)]
-    offs = [(14, 0), (0, 0), (-14, 0), (0, 14), (-14, 0)]
-    for (a, b), (ox, oy) in zip(legs, offs):
+    walked = set()
+    for n0, n1 in zip(BOOK_PATH, BOOK_PATH[1:]):
+        a, b = corners[n0], corners[n1]
+        ox = oy = 0
+        if a[0] == b[0] or a[1] == b[1]:
+            # a side of the square: the first walk along it outside the line, a walk back inside
+            side = frozenset((n0, n1))
+            out = 14 if side not in walked else -14
+            walked.add(side)
+            if a[0] == b[0]:
+                ox = out if a[0] > centre[0] else -out
+            else:
+                oy = out if a[1] > centre[1] else -out
         ax, ay = a[0] + ox, a[1] + oy
         bx, by = b[0] + ox, b[1] + oy
         L = math.hypot(bx - ax, by - ay)
@@ -69,9 +82,15 @@ def page1(c):
         s1 = (bx - ux * 28, by - uy * 28)
         dotted(c, [s0, s1])
         arrow_head(c, s0[0], s0[1], s1[0], s1[1])
-    for txt, (x, y) in (("1", (262, -128)), ("6", (262, -80)), ("2", (262, 140)), ("5", (262, 96)),
-                        ("3", (36, -128)), ("4", (36, 140))):
-        font.text(c, txt, x, y, 20, RUBY, weight=3)
+    # each step's number beside its stone, a second visit's nearer the square's middle
+    visits = {}
+    for step, n in enumerate(BOOK_PATH, start=1):
+        x, y = corners[n]
+        k = visits.get(n, 0)
+        visits[n] = k + 1
+        lx = x + 32 if x > centre[0] else x - 34
+        ly = (y + 20 - 44 * k) if y > centre[1] else (y - 28 + 48 * k)
+        font.text(c, str(step), lx, ly, 20, RUBY, weight=3)
 
 
 def page2(c):

@@ -9,13 +9,13 @@ from scenegen.art.common import (INK, LINE, shade, tint, cell, coin, halo, inter
                                  HONEY, WALNUT, TERRA, BRASS, IRON, SAGE, LEAF, SKY, DUSK, ICE,
                                  ICE_SH, STONE, DARK, WHITE, VELVET, RUBY)
 from scenegen.art.devices import tulip, daisy, bluebell
+from scenegen.clues import FLOWERS, STONES_OUT
 
 LAWN = SAGE
 DRYSTONE = "#B9AE9A"
 BRICK = TERRA
 MORTAR = "#E3CBB0"
 SOIL = "#7A5234"
-FLOWERS = ["tulip", "bluebell", "daisy", "tulip", "daisy", "bluebell"]
 STICKS = {"tulip": tulip, "bluebell": bluebell, "daisy": daisy}
 
 
@@ -156,7 +156,7 @@ def niwa(path, m):
 
 # HIDARI: the dry-stone wall and the chest ------------------------------------------------------------
 STONE_X = [-290 + i * 60 for i in range(7)]
-OUT = {2, 4, 6}   # the 3rd, 5th and 7th stones stick out
+OUT = {n - 1 for n in STONES_OUT}   # indexes of the stones that stick out
 
 
 def wall_stones(c, x, y, k, dramatic=False):

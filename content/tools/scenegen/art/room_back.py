@@ -13,6 +13,8 @@ from scenegen.art.common import (INK, LINE, shade, tint, cell, wall, boards, woo
                                  SKY, LEAF, SAGE, PAPER, SEPIA, star)
 from scenegen.art.devices import shape, animal, suit_shape, moon, CHOC, PINK, VANILLA
 from scenegen.game_inventory import WORLD
+from scenegen.game_devices import MOONS
+from scenegen import clues
 
 
 def world_rect(name):
@@ -178,7 +180,7 @@ def fire(path, m):
     c = Canvas(640, 480)
     # the warm halo and the four shadows the tin animals throw on the wall, in a row
     c.glow(0, 20, 300, "#FFD98A", 0.55)
-    for kind, x in zip(("mouse", "cat", "fish", "rabbit"), (-255, -135, 135, 255)):
+    for kind, x in zip(clues.SHADOWS, (-255, -135, 135, 255)):
         animal(c, kind, x, 130, 58, "#3B2A20", None)
     c.path("M 0,0 Q -22,32 0,72 Q 22,32 0,0 Z", "#FFB347", INK, 2.5)
     c.path("M 0,8 Q -10,30 0,54 Q 10,30 0,8 Z", LAMP_CORE, None)
@@ -227,7 +229,7 @@ def coinpush(path, m):
 # The inner desk --------------------------------------------------------------------------------------
 CAKE_R, CAKE_H, CAKE_BASE, CAKE_TILT = 120, 100, -55, 28 / 120
 CUT_FROM, CUT_TO = 15, 105          # the slice taken out: the front-right quarter, in degrees
-CAKE_LAYERS = [PINK, VANILLA, VANILLA, PINK, VANILLA]   # top to bottom
+CAKE_LAYERS = [{"pink": PINK, "cream": VANILLA, "brown": CHOC}[n] for n in clues.CAKE_LAYERS]   # top to bottom
 
 
 def _cake_pt(angle, r, y):
@@ -289,7 +291,7 @@ def cake_slice(c, x, y, k):
 def cards_row(c, x, y, k):
     """The four cards as they lie on the desk; local 4 cards of 140 x 200."""
     with c.at(x, y, k):
-        for i, (rank, suit) in enumerate((("3", "diamond"), ("A", "heart"), ("4", "club"), ("2", "spade"))):
+        for i, (rank, suit) in enumerate(clues.CARDS):
             card(c, -240 + i * 160, 0, rank, suit)
 
 
@@ -498,17 +500,20 @@ def nakayuka3(path, m):
 
 # The garden door ----------------------------------------------------------------------------------
 def fanlight_holes(x0, x1, y0, y1):
-    """The four fanlight panes' openings: square, triangle, square, triangle."""
+    """The four fanlight panes' openings, shaped as the clue table says."""
     w = (x1 - x0) / 4
     holes = []
-    for i, kind in enumerate(("square", "triangle", "square", "triangle")):
+    for i, kind in enumerate(clues.FANLIGHT):
         cx = x0 + w * (i + 0.5)
         cy = (y0 + y1) / 2
         s = min(w, y1 - y0) * 0.34
         if kind == "square":
             holes.append([(cx - s, cy - s), (cx + s, cy - s), (cx + s, cy + s), (cx - s, cy + s)])
-        else:
+        elif kind == "triangle":
             holes.append([(cx - s * 1.15, cy - s), (cx + s * 1.15, cy - s), (cx, cy + s * 1.1)])
+        else:
+            holes.append([(cx + s * math.sin(a * math.pi / 12), cy + s * math.cos(a * math.pi / 12))
+                          for a in range(24)])
     return holes
 
 
@@ -727,7 +732,7 @@ def kura_mae(path, m):
     return c.svg()
 
 
-GLOW_MOONS = (3, 1, 2)    # left, middle, right: waxing gibbous, waxing crescent, first quarter
+GLOW_MOONS = [MOONS.index(name) for name in clues.WINE_MOONS]    # left, middle, right
 
 
 @picture("world/kura_veil_1")

@@ -6,6 +6,7 @@ from scenegen.art import picture
 from scenegen.art import font
 from scenegen.art.canvas import Canvas
 from scenegen.art.devices import moon
+from scenegen import clues
 from scenegen.art.common import (INK, LINE, shade, tint, cell, wall, wood_panel, brass_plate, screw,
                                  interior, CREAM, HONEY, WALNUT, BRASS, IRON, RUBY, EMERALD, NAVY,
                                  DUSK, SKY, SAGE, DARK, WHITE, VELVET, SOOT, PAPER, star)
@@ -94,7 +95,7 @@ def moon_sticker(c, x, y, r, phase, colour):
 
 
 # The painting --------------------------------------------------------------------------------
-BIRDS = [BIRD_W, BIRD_B, BIRD_B, BIRD_W, BIRD_W, BIRD_B, BIRD_W]
+BIRDS = [{"white": BIRD_W, "black": BIRD_B}[b] for b in clues.BIRDS]
 
 
 def painting(c, x, y, k, latch=True):
@@ -144,7 +145,8 @@ def clock_face(c, x, y, r, clean=True, dots=False):
         nx, ny = x + math.sin(a) * r * 0.55, y + math.cos(a) * r * 0.55
         font.text(c, s, nx, ny - r * 0.07, r * 0.15, INK, weight=max(1.2, r * 0.025))
     if dots:
-        for h, col in ((10, RUBY), (6, "#2F6DB5")):
+        for rim, col in (("red", RUBY), ("blue", "#2F6DB5")):
+            h = clues.CLOCK_DOTS[rim]
             a = math.radians(h * 30)
             c.circle(x + math.sin(a) * r * 0.66, y + math.cos(a) * r * 0.66, r * 0.085, col, sw=2)
     if not clean:

@@ -10,6 +10,7 @@ from scenegen.art.common import (INK, LINE, shade, tint, cell, boards, wood_pane
                                  DARK, WHITE, LEAF, SAGE, PAPER, SEPIA, ICE_SH, RUBY, DUSK)
 from scenegen.art.garden import bricks
 from scenegen.art.devices import gear_shape, tulip, daisy, bluebell
+from scenegen.clues import FLOOR_WORD, TABLET_HOLES
 
 LEATHER = "#7B3F2A"
 SLAB = "#A9A196"
@@ -327,11 +328,11 @@ def yukapassopen(path, m):
     # the small stone cistern
     c.rect(-160, -150, 200, 150, STONE, r=10)
     c.rect(-160, -130, 170, 100, "#5C8FA6", r=8, sw=2)
-    # the carved tablet: six holes, the top-left, top-middle and bottom-middle filled
+    # the carved tablet: six holes, 1 2 3 above and 4 5 6 below, the chest's filled ones filled
     c.rect(140, -40, 300, 240, "#CFC6B5", r=10)
     c.rect(140, -40, 270, 210, None, stroke=shade("#CFC6B5", 0.25), sw=2, r=6)
     for i, (hx, hy) in enumerate(((-90, 40), (0, 40), (90, 40), (-90, -50), (0, -50), (90, -50))):
-        filled = i in (0, 1, 4)
+        filled = i + 1 in TABLET_HOLES
         c.circle(140 + hx, -40 + hy, 30, "#E9BE3C" if filled else "#3A3330", sw=2.5)
         if filled:
             c.circle(140 + hx, -40 + hy, 20, None, stroke=shade("#E9BE3C", 0.3), sw=2)
@@ -373,8 +374,8 @@ def corner_boards(c, letters, lit):
         c.rect(x, -40, 116, 620, colour, sw=2)
         c.line([(x - 40, 200), (x - 20, 240)], shade(colour, 0.2), 3)
         if letters:
-            font.text(c, "SNOWY"[i], x, -110, 130, shade(FLOOR, 0.55), weight=16)
-            font.text(c, "SNOWY"[i], x + 3, -113, 130, tint(FLOOR, 0.2), weight=4)
+            font.text(c, FLOOR_WORD[i], x, -110, 130, shade(FLOOR, 0.55), weight=16)
+            font.text(c, FLOOR_WORD[i], x + 3, -113, 130, tint(FLOOR, 0.2), weight=4)
         else:
             # scratches too faint to read
             for j in range(4):
