@@ -1,5 +1,6 @@
 // ButtonPassManager: the puzzle devices and the solved signal the lock openers read.
 #pragma once
+#include <array>
 
 #include "host/component.h"
 #include "host/game_host.h"
@@ -7,6 +8,33 @@
 namespace tobira::game {
 
 struct Progress;
+
+// The order a device's presses must follow (press numbers from 1). The solved signal counts the
+// presses made in order so far; `miss` says what a press out of order does to it.
+struct PressOrder {
+  enum class Miss {
+    Clear,    // back to 0
+    Restart,  // 1 when the press begins the order, else 0
+    Keep,     // left as it was
+  };
+  std::array<int, 7> presses{};
+  int length = 0;
+  Miss miss = Miss::Clear;
+
+  constexpr int after(int signal, int press) const {
+    if (signal >= 0 && signal < length && presses[static_cast<std::size_t>(signal)] == press)
+      return signal + 1;
+    switch (miss) {
+      case Miss::Keep:
+        return signal;
+      case Miss::Restart:
+        return length > 0 && presses[0] == press ? 1 : 0;
+      case Miss::Clear:
+        break;
+    }
+    return 0;
+  }
+};
 
 class ButtonPassManager : public Component {
   TOBIRA_COMPONENT(ButtonPassManager)
@@ -171,26 +199,33 @@ class ButtonPassManager : public Component {
   void gearForward();
   template <int K>
   void gearBackward();
-  void Button1_MODORU();
-  void Button2_MODORU();
-  void ButtonPass3_MODORU();
+  static const PressOrder kGearOrder;  // press 1 turns forward, press 2 back
+  // Push-button plates: button b shows entry b of the plate's pictures, entry 0 at rest.
+  struct ButtonPlate;
+  static const ButtonPlate kButtonPlates[3];
+  template <int P>
+  void pressPlate(int button);
+  template <int P>
+  void plateRest();  // Button1_MODORU, Button2_MODORU, ButtonPass3_MODORU
   // Shows button b's pressed picture unless the previous press still shows; false when busy.
   bool press(SceneObject plate, const Array<Picture>& pictures, int b);
 
   // Step pads.
-  void Tika1_Change(int tika1No);
-  void Tika2_Change(int tika2No);
-  void Tika3_Change(int tika3No);
-  void Tika4_Change(int tika4No);
-  void TIKA1_MODORU();
-  void TIKA2_MODORU();
-  void TIKA3_MODORU();
-  void TIKA4_MODORU();
+  struct StepPad;
+  static const StepPad kStepPads[4];
+  template <int P>
+  void pressPad(int mark);
+  template <int P>
+  void padRest();  // TIKA1_MODORU ... TIKA4_MODORU
 
   // Tile sets.
   void Iroiro1_CHECK();
   void Iroiro2_CHECK();
   void Iroiro3_CHECK();
+  struct TileSet;
+  static const TileSet kTileSets[3];
+  void tapTile(const TileSet& set, int tile);
+  void checkTiles(const TileSet& set);  // the solved signal when every tile shows its target face
   // Turns a tile to its next face among the first `faces` entries of its array.
   static void turnTile(SceneObject tile, const Array<Picture>& faces, int count);
 

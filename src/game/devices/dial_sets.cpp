@@ -27,16 +27,16 @@ const B::DialSet B::kDialSets[5] = {
 
 void ButtonPassManager::bindDials(Binder<ButtonPassManager>& b) {
   // Least lengths: every dial of a set, and every face it turns through.
-  TOBIRA_FIELD(b, B, Change1_Go, 5);
-  TOBIRA_FIELD(b, B, Change2_Go, 4);
-  TOBIRA_FIELD(b, B, Change3_Go, 5);
-  TOBIRA_FIELD(b, B, Change4_Go, 3);
-  TOBIRA_FIELD(b, B, Change5_Go, 4);
-  TOBIRA_FIELD(b, B, Change1_Sp, 8);
-  TOBIRA_FIELD(b, B, Change2_Sp, 3);
-  TOBIRA_FIELD(b, B, Change3_Sp, 3);
-  TOBIRA_FIELD(b, B, Change4_Sp, 8);
-  TOBIRA_FIELD(b, B, Change5_Sp, 6);
+  TOBIRA_FIELD(b, B, Change1_Go, kDialSets[0].dialCount);
+  TOBIRA_FIELD(b, B, Change2_Go, kDialSets[1].dialCount);
+  TOBIRA_FIELD(b, B, Change3_Go, kDialSets[2].dialCount);
+  TOBIRA_FIELD(b, B, Change4_Go, kDialSets[3].dialCount);
+  TOBIRA_FIELD(b, B, Change5_Go, kDialSets[4].dialCount);
+  TOBIRA_FIELD(b, B, Change1_Sp, kDialSets[0].faceCount);
+  TOBIRA_FIELD(b, B, Change2_Sp, kDialSets[1].faceCount);
+  TOBIRA_FIELD(b, B, Change3_Sp, kDialSets[2].faceCount);
+  TOBIRA_FIELD(b, B, Change4_Sp, kDialSets[3].faceCount);
+  TOBIRA_FIELD(b, B, Change5_Sp, kDialSets[4].faceCount);
   TOBIRA_HANDLER(b, B, APush_Change1_1);
   TOBIRA_HANDLER(b, B, APush_Change1_2);
   TOBIRA_HANDLER(b, B, APush_Change1_3);

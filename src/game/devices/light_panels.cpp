@@ -24,14 +24,14 @@ const B::LightPanel B::kLightPanels[4] = {
 };
 
 void ButtonPassManager::bindLights(Binder<ButtonPassManager>& b) {
-  TOBIRA_FIELD(b, B, Tentou1_In, 7);
-  TOBIRA_FIELD(b, B, Tentou2_In, 6);
-  TOBIRA_FIELD(b, B, Tentou3_In, 6);
-  TOBIRA_FIELD(b, B, Tentou4_In, 6);
-  TOBIRA_FIELD(b, B, Tentou1_Go, 7);
-  TOBIRA_FIELD(b, B, Tentou2_Go, 6);
-  TOBIRA_FIELD(b, B, Tentou3_Go, 6);
-  TOBIRA_FIELD(b, B, Tentou4_Go, 6);
+  TOBIRA_FIELD(b, B, Tentou1_In, kLightPanels[0].count);
+  TOBIRA_FIELD(b, B, Tentou2_In, kLightPanels[1].count);
+  TOBIRA_FIELD(b, B, Tentou3_In, kLightPanels[2].count);
+  TOBIRA_FIELD(b, B, Tentou4_In, kLightPanels[3].count);
+  TOBIRA_FIELD(b, B, Tentou1_Go, kLightPanels[0].count);
+  TOBIRA_FIELD(b, B, Tentou2_Go, kLightPanels[1].count);
+  TOBIRA_FIELD(b, B, Tentou3_Go, kLightPanels[2].count);
+  TOBIRA_FIELD(b, B, Tentou4_Go, kLightPanels[3].count);
   TOBIRA_HANDLER(b, B, APush_Tentou1_1);
   TOBIRA_HANDLER(b, B, APush_Tentou1_2);
   TOBIRA_HANDLER(b, B, APush_Tentou1_3);

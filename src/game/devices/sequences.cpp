@@ -1,5 +1,5 @@
 // The gear and the three push-button sequences: the solved signal counts the taps in order.
-#include <initializer_list>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -7,25 +7,31 @@
 #include "game/navigation/progress.h"
 
 namespace tobira::game {
-namespace {
 
-using B = ButtonPassManager;
-
-constexpr double kGearFrame = 0.02;  // one gear picture per step
-constexpr double kPressShown = 0.2;  // how long a pressed button shows
-
-struct Transition {
-  int from, to;
+struct ButtonPassManager::ButtonPlate {
+  SceneObject ButtonPassManager::*plate;
+  Array<Picture> ButtonPassManager::*pictures;
+  int buttons;
+  PressOrder order;  // of the buttons, from 1
 };
 
-// The signal after a tap: the matching row, or `otherwise`.
-int advance(int signal, std::initializer_list<Transition> rows, int otherwise) {
-  for (const Transition& t : rows)
-    if (t.from == signal) return t.to;
-  return otherwise;
-}
+using B = ButtonPassManager;
+using Miss = PressOrder::Miss;
 
+namespace {
+constexpr double kGearFrame = 0.02;  // one gear picture per step
+constexpr double kPressShown = 0.2;  // how long a pressed button shows
 }  // namespace
+
+// A tap that does not fit the order still turns the gear and leaves the signal.
+const PressOrder B::kGearOrder = {{1, 1, 2, 2, 1, 2}, 6, Miss::Keep};
+
+// No stop flag: the plates work the same after their lock is open.
+const B::ButtonPlate B::kButtonPlates[3] = {
+    {&B::Button1_Go, &B::Button1_Sp, 3, {{1, 3, 2, 1, 2, 3}, 6, Miss::Restart}},
+    {&B::Button2_Go, &B::Button2_Sp, 2, {{1, 2, 2, 1, 1, 2, 1}, 7, Miss::Clear}},
+    {&B::Button3_Go, &B::Button3_Sp, 4, {{4, 1, 2, 3}, 4, Miss::Restart}},
+};
 
 // GIA1_K shows frame K + 1; GIA2_K shows frame 11 - K; the eleventh step of each puts the gear at
 // rest and schedules nothing.
@@ -56,9 +62,9 @@ void ButtonPassManager::bindSequences(Binder<ButtonPassManager>& b) {
   TOBIRA_FIELD(b, B, Button2_Go);
   TOBIRA_FIELD(b, B, Button3_Go);
   // Entry 0 at rest, then one pressed picture per button.
-  TOBIRA_FIELD(b, B, Button1_Sp, 4);
-  TOBIRA_FIELD(b, B, Button2_Sp, 3);
-  TOBIRA_FIELD(b, B, Button3_Sp, 5);
+  TOBIRA_FIELD(b, B, Button1_Sp, kButtonPlates[0].buttons + 1);
+  TOBIRA_FIELD(b, B, Button2_Sp, kButtonPlates[1].buttons + 1);
+  TOBIRA_FIELD(b, B, Button3_Sp, kButtonPlates[2].buttons + 1);
   TOBIRA_HANDLER(b, B, APushGia_1);
   TOBIRA_HANDLER(b, B, APushGia_2);
   TOBIRA_HANDLER(b, B, Button1_1);
@@ -75,12 +81,12 @@ void ButtonPassManager::bindSequences(Binder<ButtonPassManager>& b) {
     (b.step<&B::gearBackward<K + 1>>(("GIA2_" + std::to_string(K + 1)).c_str()), ...);
   }
   (std::make_integer_sequence<int, 11>{});
-  TOBIRA_STEP(b, B, Button1_MODORU);
-  TOBIRA_STEP(b, B, Button2_MODORU);
-  TOBIRA_STEP(b, B, ButtonPass3_MODORU);
+  b.step<&B::plateRest<0>>("Button1_MODORU");
+  b.step<&B::plateRest<1>>("Button2_MODORU");
+  b.step<&B::plateRest<2>>("ButtonPass3_MODORU");
 }
 
-// ---- Gear. A tap that does not fit the order still turns the gear and leaves the signal.
+// ---- Gear
 
 void ButtonPassManager::APushGia_1() {
   if (stopped(&Progress::t3open)) return;
@@ -88,7 +94,7 @@ void ButtonPassManager::APushGia_1() {
   Gia_Go.setPicture(Gia_Sp[1]);
   schedule<&ButtonPassManager::gearForward<1>>(kGearFrame);
   play(hineru);
-  buttonNo = advance(buttonNo, {{0, 1}, {1, 2}, {4, 5}}, buttonNo);
+  buttonNo = kGearOrder.after(buttonNo, 1);
 }
 
 void ButtonPassManager::APushGia_2() {
@@ -97,10 +103,10 @@ void ButtonPassManager::APushGia_2() {
   Gia_Go.setPicture(Gia_Sp[11]);
   schedule<&ButtonPassManager::gearBackward<1>>(kGearFrame);
   play(hineru);
-  buttonNo = advance(buttonNo, {{2, 3}, {3, 4}, {5, 6}}, buttonNo);
+  buttonNo = kGearOrder.after(buttonNo, 2);
 }
 
-// ---- Push-button sequences. No stop flag: they work the same after their lock is open.
+// ---- Push-button plates
 
 bool ButtonPassManager::press(SceneObject plate, const Array<Picture>& pictures, int b) {
   if (!(plate.picture() == pictures[0])) return false;  // the previous press still shows
@@ -109,68 +115,46 @@ bool ButtonPassManager::press(SceneObject plate, const Array<Picture>& pictures,
   return true;
 }
 
+template <int P>
+void ButtonPassManager::pressPlate(int button) {
+  const ButtonPlate& p = kButtonPlates[P];
+  if (!press(this->*p.plate, this->*p.pictures, button)) return;
+  schedule<&ButtonPassManager::plateRest<P>>(kPressShown);
+  buttonNo = p.order.after(buttonNo, button);
+}
+
+template <int P>
+void ButtonPassManager::plateRest() {
+  const ButtonPlate& p = kButtonPlates[P];
+  (this->*p.plate).setPicture((this->*p.pictures)[0]);
+}
+
 void ButtonPassManager::Button1_1() {
-  if (!press(Button1_Go, Button1_Sp, 1)) return;
-  schedule<&ButtonPassManager::Button1_MODORU>(kPressShown);
-  buttonNo = advance(buttonNo, {{3, 4}}, 1);
+  pressPlate<0>(1);
 }
-
 void ButtonPassManager::ButtonPass1_2() {
-  if (!press(Button1_Go, Button1_Sp, 2)) return;
-  schedule<&ButtonPassManager::Button1_MODORU>(kPressShown);
-  buttonNo = advance(buttonNo, {{2, 3}, {4, 5}}, 0);
+  pressPlate<0>(2);
 }
-
 void ButtonPassManager::ButtonPass1_3() {
-  if (!press(Button1_Go, Button1_Sp, 3)) return;
-  schedule<&ButtonPassManager::Button1_MODORU>(kPressShown);
-  buttonNo = advance(buttonNo, {{1, 2}, {5, 6}}, 0);
+  pressPlate<0>(3);
 }
-
 void ButtonPassManager::ButtonPass2_1() {
-  if (!press(Button2_Go, Button2_Sp, 1)) return;
-  schedule<&ButtonPassManager::Button2_MODORU>(kPressShown);
-  buttonNo = advance(buttonNo, {{0, 1}, {3, 4}, {4, 5}, {6, 7}}, 0);
+  pressPlate<1>(1);
 }
-
 void ButtonPassManager::ButtonPass2_2() {
-  if (!press(Button2_Go, Button2_Sp, 2)) return;
-  schedule<&ButtonPassManager::Button2_MODORU>(kPressShown);
-  buttonNo = advance(buttonNo, {{1, 2}, {2, 3}, {5, 6}}, 0);
+  pressPlate<1>(2);
 }
-
 void ButtonPassManager::ButtonPass3_1() {
-  if (!press(Button3_Go, Button3_Sp, 1)) return;
-  schedule<&ButtonPassManager::ButtonPass3_MODORU>(kPressShown);
-  buttonNo = advance(buttonNo, {{1, 2}}, 0);
+  pressPlate<2>(1);
 }
-
 void ButtonPassManager::ButtonPass3_2() {
-  if (!press(Button3_Go, Button3_Sp, 2)) return;
-  schedule<&ButtonPassManager::ButtonPass3_MODORU>(kPressShown);
-  buttonNo = advance(buttonNo, {{2, 3}}, 0);
+  pressPlate<2>(2);
 }
-
 void ButtonPassManager::ButtonPass3_3() {
-  if (!press(Button3_Go, Button3_Sp, 3)) return;
-  schedule<&ButtonPassManager::ButtonPass3_MODORU>(kPressShown);
-  buttonNo = advance(buttonNo, {{3, 4}}, 0);
+  pressPlate<2>(3);
 }
-
 void ButtonPassManager::ButtonPass3_4() {
-  if (!press(Button3_Go, Button3_Sp, 4)) return;
-  schedule<&ButtonPassManager::ButtonPass3_MODORU>(kPressShown);
-  buttonNo = 1;
-}
-
-void ButtonPassManager::Button1_MODORU() {
-  Button1_Go.setPicture(Button1_Sp[0]);
-}
-void ButtonPassManager::Button2_MODORU() {
-  Button2_Go.setPicture(Button2_Sp[0]);
-}
-void ButtonPassManager::ButtonPass3_MODORU() {
-  Button3_Go.setPicture(Button3_Sp[0]);
+  pressPlate<2>(4);
 }
 
 }  // namespace tobira::game

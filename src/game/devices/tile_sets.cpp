@@ -1,31 +1,57 @@
 // The three tile sets: each tile turns through its own faces; a check after every tap.
+#include <array>
+
 #include "game/devices/button_pass_manager.h"
 #include "game/navigation/progress.h"
 
 namespace tobira::game {
-namespace {
+
+struct ButtonPassManager::TileSet {
+  Array<SceneObject> ButtonPassManager::*tiles;
+  std::array<Array<Picture> ButtonPassManager::*, kTiles> faces;  // each tile's own, in turning order
+  int tileCount;
+  int faceCount;
+  int Progress::*stop;
+  std::array<int, kTiles> target;  // face of each tile, tile 0 first
+  Sound ButtonPassManager::*click;
+};
 
 using B = ButtonPassManager;
-constexpr int kSet1Faces = 4;
-constexpr int kSet2Faces = 6;
-constexpr int kSet3Faces = 6;
 
-}  // namespace
+const B::TileSet B::kTileSets[3] = {
+    {&B::Iroiro1_Go,
+     {&B::Iroiro1_1_Sp, &B::Iroiro1_2_Sp, &B::Iroiro1_3_Sp, &B::Iroiro1_4_Sp},
+     4,
+     4,
+     &Progress::t11open,
+     {1, 0, 2, 3},
+     &B::push2},
+    // Put back on its first faces whenever the player backs out of its close-up (Iroiro2_Miss).
+    {&B::Iroiro2_Go, {&B::Iroiro2_1_Sp, &B::Iroiro2_2_Sp}, 2, 6, &Progress::t12open, {5, 3}, &B::push1},
+    {&B::Iroiro3_Go,
+     {&B::Iroiro3_1_Sp, &B::Iroiro3_2_Sp, &B::Iroiro3_3_Sp, &B::Iroiro3_4_Sp},
+     4,
+     6,
+     &Progress::t1open,
+     {3, 5, 5, 5},
+     &B::push2},
+};
 
 void ButtonPassManager::bindTiles(Binder<ButtonPassManager>& b) {
-  TOBIRA_FIELD(b, B, Iroiro1_Go, 4);
-  TOBIRA_FIELD(b, B, Iroiro2_Go, 2);
-  TOBIRA_FIELD(b, B, Iroiro3_Go, 4);
-  TOBIRA_FIELD(b, B, Iroiro1_1_Sp, kSet1Faces);
-  TOBIRA_FIELD(b, B, Iroiro1_2_Sp, kSet1Faces);
-  TOBIRA_FIELD(b, B, Iroiro1_3_Sp, kSet1Faces);
-  TOBIRA_FIELD(b, B, Iroiro1_4_Sp, kSet1Faces);
-  TOBIRA_FIELD(b, B, Iroiro2_1_Sp, kSet2Faces);
-  TOBIRA_FIELD(b, B, Iroiro2_2_Sp, kSet2Faces);
-  TOBIRA_FIELD(b, B, Iroiro3_1_Sp, kSet3Faces);
-  TOBIRA_FIELD(b, B, Iroiro3_2_Sp, kSet3Faces);
-  TOBIRA_FIELD(b, B, Iroiro3_3_Sp, kSet3Faces);
-  TOBIRA_FIELD(b, B, Iroiro3_4_Sp, kSet3Faces);
+  const TileSet &set1 = kTileSets[0], &set2 = kTileSets[1], &set3 = kTileSets[2];
+  TOBIRA_FIELD(b, B, Iroiro1_Go, set1.tileCount);
+  TOBIRA_FIELD(b, B, Iroiro2_Go, set2.tileCount);
+  TOBIRA_FIELD(b, B, Iroiro3_Go, set3.tileCount);
+  TOBIRA_FIELD(b, B, Iroiro1_1_Sp, set1.faceCount);
+  TOBIRA_FIELD(b, B, Iroiro1_2_Sp, set1.faceCount);
+  TOBIRA_FIELD(b, B, Iroiro1_3_Sp, set1.faceCount);
+  TOBIRA_FIELD(b, B, Iroiro1_4_Sp, set1.faceCount);
+  TOBIRA_FIELD(b, B, Iroiro2_1_Sp, set2.faceCount);
+  TOBIRA_FIELD(b, B, Iroiro2_2_Sp, set2.faceCount);
+  TOBIRA_FIELD(b, B, Iroiro3_1_Sp, set3.faceCount);
+  TOBIRA_FIELD(b, B, Iroiro3_2_Sp, set3.faceCount);
+  TOBIRA_FIELD(b, B, Iroiro3_3_Sp, set3.faceCount);
+  TOBIRA_FIELD(b, B, Iroiro3_4_Sp, set3.faceCount);
   TOBIRA_HANDLER(b, B, APush_Iroiro1_1);
   TOBIRA_HANDLER(b, B, APush_Iroiro1_2);
   TOBIRA_HANDLER(b, B, APush_Iroiro1_3);
@@ -54,95 +80,69 @@ void ButtonPassManager::turnTile(SceneObject tile, const Array<Picture>& faces, 
   }
 }
 
-// ---- Set 1
+void ButtonPassManager::tapTile(const TileSet& set, int tile) {
+  if (stopped(set.stop)) return;
+  const auto k = static_cast<std::size_t>(tile);
+  turnTile((this->*set.tiles)[tile], this->*set.faces[k], set.faceCount);
+  checkTiles(set);
+  play(this->*set.click);
+}
+
+void ButtonPassManager::checkTiles(const TileSet& set) {
+  const Array<SceneObject>& tiles = this->*set.tiles;
+  for (int k = 0; k < set.tileCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (!(tiles[k].picture() == (this->*set.faces[i])[set.target[i]])) return;
+  }
+  buttonNo = 1;
+}
 
 void ButtonPassManager::APush_Iroiro1_1() {
-  if (stopped(&Progress::t11open)) return;
-  turnTile(Iroiro1_Go[0], Iroiro1_1_Sp, kSet1Faces);
-  Iroiro1_CHECK();
-  play(push2);
+  tapTile(kTileSets[0], 0);
 }
 void ButtonPassManager::APush_Iroiro1_2() {
-  if (stopped(&Progress::t11open)) return;
-  turnTile(Iroiro1_Go[1], Iroiro1_2_Sp, kSet1Faces);
-  Iroiro1_CHECK();
-  play(push2);
+  tapTile(kTileSets[0], 1);
 }
 void ButtonPassManager::APush_Iroiro1_3() {
-  if (stopped(&Progress::t11open)) return;
-  turnTile(Iroiro1_Go[2], Iroiro1_3_Sp, kSet1Faces);
-  Iroiro1_CHECK();
-  play(push2);
+  tapTile(kTileSets[0], 2);
 }
 void ButtonPassManager::APush_Iroiro1_4() {
-  if (stopped(&Progress::t11open)) return;
-  turnTile(Iroiro1_Go[3], Iroiro1_4_Sp, kSet1Faces);
-  Iroiro1_CHECK();
-  play(push2);
+  tapTile(kTileSets[0], 3);
+}
+void ButtonPassManager::APush_Iroiro2_1() {
+  tapTile(kTileSets[1], 0);
+}
+void ButtonPassManager::APush_Iroiro2_2() {
+  tapTile(kTileSets[1], 1);
+}
+void ButtonPassManager::Push_Iroiro3_1() {
+  tapTile(kTileSets[2], 0);
+}
+void ButtonPassManager::Push_Iroiro3_2() {
+  tapTile(kTileSets[2], 1);
+}
+void ButtonPassManager::Push_Iroiro3_3() {
+  tapTile(kTileSets[2], 2);
+}
+void ButtonPassManager::Push_Iroiro3_4() {
+  tapTile(kTileSets[2], 3);
 }
 
 void ButtonPassManager::Iroiro1_CHECK() {
-  if (Iroiro1_Go[0].picture() == Iroiro1_1_Sp[1] && Iroiro1_Go[1].picture() == Iroiro1_2_Sp[0] &&
-      Iroiro1_Go[2].picture() == Iroiro1_3_Sp[2] && Iroiro1_Go[3].picture() == Iroiro1_4_Sp[3])
-    buttonNo = 1;
+  checkTiles(kTileSets[0]);
 }
-
-// ---- Set 2: put back on its first faces whenever the player backs out of its close-up.
-
-void ButtonPassManager::APush_Iroiro2_1() {
-  if (stopped(&Progress::t12open)) return;
-  turnTile(Iroiro2_Go[0], Iroiro2_1_Sp, kSet2Faces);
-  Iroiro2_CHECK();
-  play(push1);
-}
-void ButtonPassManager::APush_Iroiro2_2() {
-  if (stopped(&Progress::t12open)) return;
-  turnTile(Iroiro2_Go[1], Iroiro2_2_Sp, kSet2Faces);
-  Iroiro2_CHECK();
-  play(push1);
-}
-
 void ButtonPassManager::Iroiro2_CHECK() {
-  if (Iroiro2_Go[0].picture() == Iroiro2_1_Sp[5] && Iroiro2_Go[1].picture() == Iroiro2_2_Sp[3]) buttonNo = 1;
+  checkTiles(kTileSets[1]);
+}
+void ButtonPassManager::Iroiro3_CHECK() {
+  checkTiles(kTileSets[2]);
 }
 
 // No flag, no sound and no signal: only the faces go back.
 void ButtonPassManager::Iroiro2_Miss() {
-  Iroiro2_Go[0].setPicture(Iroiro2_1_Sp[0]);
-  Iroiro2_Go[1].setPicture(Iroiro2_2_Sp[0]);
-}
-
-// ---- Set 3
-
-void ButtonPassManager::Push_Iroiro3_1() {
-  if (stopped(&Progress::t1open)) return;
-  turnTile(Iroiro3_Go[0], Iroiro3_1_Sp, kSet3Faces);
-  Iroiro3_CHECK();
-  play(push2);
-}
-void ButtonPassManager::Push_Iroiro3_2() {
-  if (stopped(&Progress::t1open)) return;
-  turnTile(Iroiro3_Go[1], Iroiro3_2_Sp, kSet3Faces);
-  Iroiro3_CHECK();
-  play(push2);
-}
-void ButtonPassManager::Push_Iroiro3_3() {
-  if (stopped(&Progress::t1open)) return;
-  turnTile(Iroiro3_Go[2], Iroiro3_3_Sp, kSet3Faces);
-  Iroiro3_CHECK();
-  play(push2);
-}
-void ButtonPassManager::Push_Iroiro3_4() {
-  if (stopped(&Progress::t1open)) return;
-  turnTile(Iroiro3_Go[3], Iroiro3_4_Sp, kSet3Faces);
-  Iroiro3_CHECK();
-  play(push2);
-}
-
-void ButtonPassManager::Iroiro3_CHECK() {
-  if (Iroiro3_Go[0].picture() == Iroiro3_1_Sp[3] && Iroiro3_Go[1].picture() == Iroiro3_2_Sp[5] &&
-      Iroiro3_Go[2].picture() == Iroiro3_3_Sp[5] && Iroiro3_Go[3].picture() == Iroiro3_4_Sp[5])
-    buttonNo = 1;
+  const TileSet& set = kTileSets[1];
+  for (int k = 0; k < set.tileCount; ++k)
+    (this->*set.tiles)[k].setPicture((this->*set.faces[static_cast<std::size_t>(k)])[0]);
 }
 
 }  // namespace tobira::game
