@@ -20,18 +20,31 @@ from scenegen import audio  # noqa: E402
 from scenegen import clue_check  # noqa: E402
 
 
+class BuildError(Exception):
+    pass
+
+
 def outputs():
     """Generated files by path from the repository's root."""
+    errors = art.import_cycles()
     files = {clue_check.PATH: clue_check.script().encode()}
     for scene in scenes.build_all():
         files[f"content/scenes/{scene.name}.json"] = (json.dumps(scene.to_json(), indent=1, ensure_ascii=False) + "\n").encode()
-        for path, (fill, label) in scene.pictures.items():
-            if path.endswith(".svg"):
-                files["content/" + path] = (art.draw(path, fill, label) or lib.svg_placeholder(fill, label)).encode()
+        for path in scene.pictures:
+            drawing = art.draw(path)
+            if drawing is None:
+                errors.append(f"{scene.name}: {path}: no drawing in content/tools/scenegen/art draws it")
+            else:
+                files["content/" + path] = drawing.encode()
         for path, text in scene.svgs.items():
-            files["content/" + path] = (art.draw(path) or text).encode()
+            if art.draw(path) is not None:
+                errors.append(f"{scene.name}: {path}: drawn by its scene module and by content/tools/scenegen/art; "
+                              "keep one of the two")
+            files["content/" + path] = text.encode()
         for path, (freq, seconds) in scene.sounds.items():
             files["content/" + path] = audio.make(path, freq, seconds) or lib.wav_tone(freq, seconds)
+    if errors:
+        raise BuildError("\n".join(errors))
     return files
 
 
@@ -53,7 +66,11 @@ def leftovers(files):
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    files = outputs()
+    try:
+        files = outputs()
+    except BuildError as e:
+        print(e, file=sys.stderr)
+        return 1
     for rel in leftovers(files):
         if check:
             print(f"{rel}: no scene module makes it; run content/tools/build.py", file=sys.stderr)

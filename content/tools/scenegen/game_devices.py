@@ -6,8 +6,6 @@ the hidden holder `Unused`) and game_inventory (the mounted gear `Tama_Go`, the 
 Every device starts at rest on entry 0 of its pictures. Each picture the devices compare by
 identity has a path of its own; only the tile faces of set 1, which every tile compares against
 its own array alone, share their four pictures."""
-import math
-
 from scenegen.lib import image
 
 BP = "ButtonPassManager"
@@ -38,75 +36,6 @@ def placeholder_pictures(scene, field, count):
             for i in range(count)]
 
 
-# ---- Pictures drawn here ------------------------------------------------------------------------
-
-def _svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">{body}</svg>\n')
-
-
-def gear_svg(frame):
-    """The gear, turned `frame` twelfths of a tooth pitch; frame 0 is the gear at rest."""
-    teeth = []
-    for k in range(10):
-        a = 36 * k + 3 * frame
-        teeth.append(f'<rect x="108" y="8" width="24" height="40" rx="5" fill="#7A4E1A" '
-                     f'transform="rotate({a} 120 120)"/>')
-    marker = f'<circle cx="120" cy="62" r="9" fill="#5A3A12" transform="rotate({3 * frame} 120 120)"/>'
-    return _svg(240, 240, "".join(teeth) + '<circle cx="120" cy="120" r="86" fill="#A8742C" '
-                'stroke="#5A3A12" stroke-width="6"/><circle cx="120" cy="120" r="18" fill="#5A3A12"/>'
-                + marker)
-
-
-def arrow_svg(clockwise):
-    """A turning arrow on a round-cornered key: clockwise, or mirrored."""
-    flip = "" if clockwise else ' transform="translate(150 0) scale(-1 1)"'
-    return _svg(150, 110, '<rect x="3" y="3" width="144" height="104" rx="18" fill="#EFE2C4" '
-                'stroke="#3B2A20" stroke-width="5"/>'
-                f'<g{flip}><path d="M45 70 A32 32 0 1 1 100 72" fill="none" stroke="#3B2A20" '
-                'stroke-width="9" stroke-linecap="round"/>'
-                '<polygon points="112,58 104,88 84,66" fill="#3B2A20"/></g>')
-
-
-def shape_svg(shape):
-    body = '<rect width="120" height="120" rx="16" fill="#EFE2C4" stroke="#3B2A20" stroke-width="5"/>'
-    if shape == "circle":
-        body += '<circle cx="60" cy="60" r="34" fill="#3B6EA5"/>'
-    elif shape == "triangle":
-        body += '<polygon points="60,22 98,92 22,92" fill="#3B6EA5"/>'
-    else:
-        body += '<rect x="28" y="28" width="64" height="64" fill="#3B6EA5"/>'
-    return _svg(120, 120, body)
-
-
-def clock_dial_svg(rim, hour):
-    a = math.radians(hour * 30)
-    x, y = 115 + 70 * math.sin(a), 115 - 70 * math.cos(a)
-    return _svg(230, 230, f'<circle cx="115" cy="115" r="105" fill="#FFF7E6" stroke="{rim}" '
-                f'stroke-width="14"/><line x1="115" y1="115" x2="{x:.1f}" y2="{y:.1f}" '
-                'stroke="#2A1D14" stroke-width="9" stroke-linecap="round"/>'
-                '<circle cx="115" cy="115" r="9" fill="#2A1D14"/>')
-
-
-def moon_svg(phase):
-    """Phase 0 new moon ... 4 full ... 7 waning crescent."""
-    lit = "#F4E9B8"
-    dark = "#243050"
-    body = f'<rect width="150" height="150" rx="18" fill="#141A2E"/><circle cx="75" cy="75" r="50" fill="{dark}"/>'
-    if phase:
-        # The lit part: a half disc on the lit side plus an ellipse that grows or hides it.
-        side = 1 if phase <= 4 else 0  # waxing moons are lit on the right
-        k = abs(math.cos(math.pi * phase / 4))
-        half = (f'<path d="M75 25 A50 50 0 0 {side} 75 125 Z" fill="{lit}"/>')
-        rx = 50 * k
-        gibbous = phase in (3, 4, 5)
-        ellipse = f'<ellipse cx="75" cy="75" rx="{rx:.1f}" ry="50" fill="{lit if gibbous else dark}"/>'
-        body += half + ellipse
-        if phase == 4:
-            body += f'<circle cx="75" cy="75" r="50" fill="{lit}"/>'
-    return _svg(150, 150, body)
-
-
 # ---- The devices --------------------------------------------------------------------------------
 
 LETTERS = ["A", "E", "N", "O", "S", "W", "Y", "Z"]
@@ -135,7 +64,7 @@ def build_dials(scene, bp):
     bp["Change1_Sp"] = faces
 
     # Set 2: four shape dials on the corner cabinet; entries 3 ... 5 are never compared.
-    faces = [scene.svg(f"devices/shape_{s}", shape_svg(s)) for s in SHAPES]
+    faces = [scene.picture(f"devices/shape_{s}") for s in SHAPES]
     rects = [(-210 + 140 * k, 0, 120, 120) for k in range(4)]
     bp["Change2_Go"] = dial_set(scene, 2, "SUMIPASSUP", "Dial", "AButton_Pass_Open7", faces, rects)
     bp["Change2_Sp"] = faces + [None] * 3
@@ -147,7 +76,7 @@ def build_dials(scene, bp):
     bp["Change3_Sp"] = faces
 
     # Set 4: three moon dials; the set turns through eight phases.
-    faces = [scene.svg(f"devices/moon_{k}", moon_svg(k)) for k in range(len(MOONS))]
+    faces = [scene.picture(f"devices/moon_{k}") for k in range(len(MOONS))]
     rects = [(-180 + 180 * k, -10, 150, 150) for k in range(3)]
     dials = dial_set(scene, 4, "SANDANPASS3", "Dial", "AButton_Pass_Open10", faces, rects)
     bp["Change4_Go"] = dials + placeholders(scene, "Change4_Go", 1)
@@ -168,14 +97,14 @@ def gear_parent(scene):
 def build_gear(scene, bp):
     parent = gear_parent(scene)
     px, py = scene.get(parent)["position"][:2]
-    frames = [scene.svg(f"devices/gear_{k:02d}", gear_svg(k)) for k in range(12)]
+    frames = [scene.picture(f"devices/gear_{k:02d}") for k in range(12)]
     rect_obj(scene, "Gia_Go", parent, (0 - px, 40 - py, 240, 240), image=image(frames[0]))
     device_button(scene, "Btn_YUKAPASSUP_TurnCCW", parent, (-230 - px, -200 - py, 150, 110),
                   "APushGia_2", "AButton_Pass_Open3")
     device_button(scene, "Btn_YUKAPASSUP_TurnCW", parent, (230 - px, -200 - py, 150, 110),
                   "APushGia_1", "AButton_Pass_Open3")
     for name, stem in (("Btn_YUKAPASSUP_TurnCCW", "ccw"), ("Btn_YUKAPASSUP_TurnCW", "cw")):
-        scene.get(name)["image"] = image(scene.svg(f"devices/gear_arrow_{stem}", arrow_svg(stem == "cw")))
+        scene.get(name)["image"] = image(scene.picture(f"devices/gear_arrow_{stem}"))
     bp["Gia_Go"], bp["Gia_Sp"] = "Gia_Go", frames
 
 
@@ -250,10 +179,8 @@ def build_tiles(scene, bp):
 
     # Set 2: the safe's two clock dials, red rim and blue rim.
     tiles = []
-    for k, (rim, colour, x, label) in enumerate((("red", "#C0392B", -150, "RedDial"),
-                                                  ("blue", "#2E6DB4", 150, "BlueDial"))):
-        faces = [scene.svg(f"devices/clockdial_{rim}_{h:02d}", clock_dial_svg(colour, h))
-                 for h in CLOCK_HOURS]
+    for k, (rim, x, label) in enumerate((("red", -150, "RedDial"), ("blue", 150, "BlueDial"))):
+        faces = [scene.picture(f"devices/clockdial_{rim}_{h:02d}") for h in CLOCK_HOURS]
         name = f"Iroiro2_Go_{k}"
         rect = (x, 0, 230, 230)
         rect_obj(scene, name, "CLOCKPASSUP", rect, image=image(faces[0]))

@@ -262,14 +262,8 @@ def build_bar(scene, im):
                   image=image(mark, color=(1, 1, 1, 0.6), blocks_taps=True))
         im["Item_Kesi"].append(name)
     scene.obj("Item_Flame", parent="ItemBar", position=list(FRAME_PARKED), size=[72, 72],
-              image=image(scene.svg("hud/selection_ring", ring_svg())))
+              image=image(scene.picture("hud/selection_ring")))
     im["Item_Flame"] = "Item_Flame"
-
-
-def ring_svg():
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="72" height="72" viewBox="0 0 72 72">'
-            '<rect x="4" y="4" width="64" height="64" rx="10" fill="none" stroke="#FFD34D" '
-            'stroke-width="6"/></svg>\n')
 
 
 def build_panel(scene, im):

@@ -61,7 +61,7 @@ def view_fill(view):
     return "#F6E7C8"
 
 
-# Navigation buttons, view by view in the level design's order: (name, handler, (x, y, w, h)).
+# Navigation buttons, view by view: (name, handler, (x, y, w, h)).
 BUTTONS = {
     "NIWA": [("Btn_NIWA_Left", "AHidari", (-280, 0, 140, 440)),
              ("Btn_NIWA_Right", "AMigi", (280, 0, 140, 440)),
@@ -158,12 +158,6 @@ def fade_svg(colour, opacity):
             f'fill="{colour}" fill-opacity="{opacity:.4f}"/></svg>\n')
 
 
-def veil_svg():
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{CELL_W}" height="{CELL_H}" '
-            f'viewBox="0 0 {CELL_W} {CELL_H}"><rect width="{CELL_W}" height="{CELL_H}" '
-            f'fill="#1B2340" fill-opacity="0.65"/></svg>\n')
-
-
 def rect_obj(scene, name, parent, rect, **props):
     x, y, w, h = rect
     return scene.obj(name, parent=parent, position=[x, y], size=[w, h], **props)
@@ -248,7 +242,7 @@ def build_world_objects(scene, mm):
     for i, view in enumerate(KURA_VIEWS):
         name = f"Kura_Go_{i}"
         # One veil per view: each leaves its own glow-paint details showing.
-        veil = scene.svg(f"world/kura_veil_{i}", veil_svg())
+        veil = scene.picture(f"world/kura_veil_{i}")
         scene.obj(name, parent=view, position=[0, 0], size=[CELL_W, CELL_H], active=False,
                   image=image(veil))
         kura.append(name)

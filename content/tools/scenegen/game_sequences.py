@@ -38,23 +38,9 @@ def wall_svg(colour, w=800, h=1800):
             f'<rect width="{w}" height="{h}" fill="{colour}"/></svg>\n')
 
 
-def ribbon_svg(w=800, h=1800):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            '<path d="M40 520 H760 L720 600 L760 680 H40 L80 600 Z" fill="#C0392B" stroke="#3B2A20" '
-            'stroke-width="3" stroke-linejoin="round"/></svg>\n')
-
-
-def hand_svg(turn):
-    """The clock's one hand, rotated `turn` tenths of a turn clockwise from 12."""
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240" viewBox="0 0 240 240">'
-            f'<g transform="rotate({turn * 36} 120 120)">'
-            '<path d="M120 120 L120 28" stroke="#3B2A20" stroke-width="7" stroke-linecap="round"/>'
-            '<circle cx="120" cy="120" r="10" fill="#3B2A20"/></g></svg>\n')
-
-
 def build_clock(scene, mm):
     rect_obj(scene, "Btn_CLOCK_Cuckoo", "CLOCK", (0, 230, 110, 90), button=["MoveManager.AButton_Move"])
-    hands = [scene.svg(f"world/clock_hand_{k:02d}", hand_svg(k if k < 10 else 0)) for k in range(CLOCK_HANDS)]
+    hands = [scene.picture(f"world/clock_hand_{k:02d}") for k in range(CLOCK_HANDS)]
     rect_obj(scene, "ClockHari_Go", "CLOCK", (0, 60, 240, 240), image=image(hands[0]))
     doors = [scene.picture(f"world/cuckoo_door_{k}", "#6B4226", label) for k, label in enumerate(DOOR_FRAMES)]
     rect_obj(scene, "DoorMove_Go", "CLOCK", (0, 230, 110, 90), image=image(doors[0]))
@@ -128,7 +114,7 @@ def build_ending(scene, mm):
            active=True, position=(2500, 0), label="You escaped!")
     screen("Clear_fadein", white, "fadein", 2.0)
     # A ribbon across the upper third over the clear title, which shows around it.
-    screen("Congratulation", scene.svg("ending/congratulation", ribbon_svg()), "fadeout", 1.0)
+    screen("Congratulation", scene.picture("ending/congratulation"), "fadeout", 1.0)
     scene.obj("Congratulation_Text", parent="Congratulation", position=(0, 300), size=(700, 160),
               text=text("Congratulations!", 72, (0.965, 0.906, 0.784, 1)))
     screen("OPENURL_Gamen", scene.picture("ending/last_screen", "#F6E7C8", ""), "fadeout", 1.0)

@@ -1,5 +1,5 @@
 """Scene builder shared by the scene modules: objects, bindings, component fields and the
-placeholder assets (SVG pictures, WAV sounds) that the scenes name."""
+assets (SVG pictures, WAV sounds) that the scenes name."""
 import json
 import math
 import struct
@@ -92,8 +92,8 @@ class Scene:
 
     # Assets ------------------------------------------------------------------------------
     def picture(self, path, fill="#888888", label=""):
-        """Registers a placeholder picture and returns its path. Every distinct path is its own
-        asset, so pictures compared by identity stay distinct."""
+        """Registers a picture, drawn by the art modules, and returns its path. Every distinct path
+        is its own asset, so pictures compared by identity stay distinct."""
         if not path.startswith("pictures/"):
             path = "pictures/" + path
         if not path.endswith((".svg", ".png")):
@@ -135,14 +135,6 @@ def image(picture, color=(1, 1, 1, 1), blocks_taps=False):
 
 def text(value, size=32, color=(0, 0, 0, 1)):
     return {"value": value, "size": size, "color": list(color)}
-
-
-def svg_placeholder(fill, label, w=256, h=256):
-    label = (label or "").replace("&", "&amp;").replace("<", "&lt;")
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            f'<rect x="4" y="4" width="{w-8}" height="{h-8}" rx="18" fill="{fill}" stroke="#2a1d14" stroke-width="6"/>'
-            f'<text x="{w//2}" y="{h//2+10}" font-family="DejaVu Sans" font-size="28" text-anchor="middle" fill="#1b120c">{label}</text>'
-            f'</svg>\n')
 
 
 def wav_tone(freq, seconds, rate=22050):

@@ -1,5 +1,7 @@
 """The game's pictures: flat vector drawings for the paths the scene modules register. `draw` gives
 the SVG text of a picture, or None where no drawing exists yet (the builder then keeps its own)."""
+import ast
+import os
 import re
 
 _EXACT = {}
@@ -17,6 +19,41 @@ def picture(*paths):
                 _EXACT["pictures/" + p + ".svg"] = fn
         return fn
     return deco
+
+
+def import_cycles():
+    """Problems for every circle of imports among the drawing modules: a module that shares
+    shapes with another takes them from a third, never from one that imports it back."""
+    here = os.path.dirname(__file__)
+    names = {f[:-3] for f in os.listdir(here) if f.endswith(".py") and f != "__init__.py"}
+    graph = {}
+    for name in names:
+        with open(os.path.join(here, name + ".py"), encoding="utf-8") as f:
+            tree = ast.parse(f.read())
+        deps = set()
+        for node in ast.walk(tree):
+            if isinstance(node, ast.ImportFrom) and node.module == "scenegen.art":
+                deps |= {a.name for a in node.names if a.name in names}
+            elif isinstance(node, ast.ImportFrom) and (node.module or "").startswith("scenegen.art."):
+                deps.add(node.module.split(".")[2])
+        graph[name] = deps
+    out = []
+    seen = set()
+
+    def visit(n, path):
+        if n in path:
+            cycle = path[path.index(n):] + [n]
+            key = frozenset(cycle)
+            if key not in seen:
+                seen.add(key)
+                out.append("content/tools/scenegen/art: drawing modules import each other in a circle: "
+                           + " -> ".join(cycle))
+            return
+        for m in sorted(graph.get(n, ())):
+            visit(m, path + [n])
+    for n in sorted(graph):
+        visit(n, [])
+    return out
 
 
 def draw(path, fill=None, label=None):

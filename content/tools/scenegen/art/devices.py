@@ -256,6 +256,28 @@ def gear_arrow(path, m):
     return c.svg()
 
 
+# Birds ---------------------------------------------------------------------------------------
+def bird(c, x, y, s, colour, facing=1, perched=True):
+    """A round little bird, s its body radius."""
+    f = facing
+    c.path(f"M {x - f * s * 0.7},{y + s * 0.1} L {x - f * s * 1.7},{y + s * 0.55} "
+           f"L {x - f * s * 1.55},{y - s * 0.15} Z", shade(colour, 0.15), INK, max(1.2, s * 0.12))
+    c.ellipse(x, y, s, s * 0.82, colour, sw=max(1.2, s * 0.12))
+    c.circle(x + f * s * 0.75, y + s * 0.65, s * 0.5, colour, sw=max(1.2, s * 0.12))
+    c.poly([(x + f * s * 1.15, y + s * 0.75), (x + f * s * 1.65, y + s * 0.6), (x + f * s * 1.15, y + s * 0.45)],
+           "#E6A23C", sw=max(1, s * 0.08))
+    eye = WHITE if colour in ("#2B2624", INK) else INK
+    c.circle(x + f * s * 0.9, y + s * 0.75, max(0.8, s * 0.1), eye, stroke=None)
+    c.path(f"M {x - f * s * 0.35},{y + s * 0.15} Q {x + f * s * 0.1},{y - s * 0.35} {x + f * s * 0.5},{y}",
+           None, shade(colour, 0.3) if colour != "#2B2624" else "#5A514C", max(1, s * 0.1))
+    if perched:
+        for dx in (-0.2, 0.25):
+            c.line([(x + dx * s, y - s * 0.75), (x + dx * s, y - s * 1.05)], "#E6A23C", max(1, s * 0.12))
+
+
+BIRD_W, BIRD_B = "#FFFFFF", "#2B2624"
+
+
 # Push-button plates ---------------------------------------------------------------------------
 def tulip(c, x, y, s):
     c.line([(x, y - s), (x, y - s * 0.1)], LEAF, max(2, s * 0.12))
@@ -341,7 +363,6 @@ def button1(path, m):
 
 @picture("re:devices/button2_(rest|white_bird|black_bird)")
 def button2(path, m):
-    from scenegen.art.room_front import bird, BIRD_W, BIRD_B
     c = Canvas(460, 240)
     pressed = {"rest": 0, "white_bird": 1, "black_bird": 2}[m.group(1)]
 

@@ -12,6 +12,7 @@ from scenegen.art.common import (INK, LINE, shade, tint, cell, wall, boards, woo
                                  BRASS, IRON, RUBY, NAVY, MINT, DARK, WHITE, ICE, ICE_SH, GOLD,
                                  SKY, LEAF, SAGE, PAPER, SEPIA, star)
 from scenegen.art.devices import shape, animal, suit_shape, moon, CHOC, PINK, VANILLA
+from scenegen.art.room_front import moon_sticker, sticker_row, TIERS
 from scenegen.game_inventory import WORLD
 from scenegen.game_devices import MOONS
 from scenegen import clues
@@ -715,7 +716,6 @@ def kura_veil(path, m):
 
 @picture("world/kura_veil_0")
 def kura_mae(path, m):
-    from scenegen.art.room_front import moon_sticker, sticker_row, TIERS
     c = cell()
     veil(c)
     # the moon stickers on the shelf's bottom cabinet glow

@@ -5,7 +5,7 @@ import math
 from scenegen.art import picture
 from scenegen.art import font
 from scenegen.art.canvas import Canvas
-from scenegen.art.devices import moon
+from scenegen.art.devices import moon, bird, gear_shape, suit_shape, BIRD_W, BIRD_B
 from scenegen import clues
 from scenegen.art.common import (INK, LINE, shade, tint, cell, wall, wood_panel, brass_plate, screw,
                                  interior, CREAM, HONEY, WALNUT, BRASS, IRON, RUBY, EMERALD, NAVY,
@@ -15,28 +15,6 @@ OAK = "#9A6436"
 TIERS = [(0.69, 0.966), (0.345, 0.655), (0.034, 0.31)]   # top, middle, bottom (fractions of height)
 KNOB_BROWN = "#5B3A24"
 STICKER = "#EFE6C4"
-
-
-# Birds ---------------------------------------------------------------------------------------
-def bird(c, x, y, s, colour, facing=1, perched=True):
-    """A round little bird, s its body radius."""
-    f = facing
-    c.path(f"M {x - f * s * 0.7},{y + s * 0.1} L {x - f * s * 1.7},{y + s * 0.55} "
-           f"L {x - f * s * 1.55},{y - s * 0.15} Z", shade(colour, 0.15), INK, max(1.2, s * 0.12))
-    c.ellipse(x, y, s, s * 0.82, colour, sw=max(1.2, s * 0.12))
-    c.circle(x + f * s * 0.75, y + s * 0.65, s * 0.5, colour, sw=max(1.2, s * 0.12))
-    c.poly([(x + f * s * 1.15, y + s * 0.75), (x + f * s * 1.65, y + s * 0.6), (x + f * s * 1.15, y + s * 0.45)],
-           "#E6A23C", sw=max(1, s * 0.08))
-    eye = WHITE if colour in ("#2B2624", INK) else INK
-    c.circle(x + f * s * 0.9, y + s * 0.75, max(0.8, s * 0.1), eye, stroke=None)
-    c.path(f"M {x - f * s * 0.35},{y + s * 0.15} Q {x + f * s * 0.1},{y - s * 0.35} {x + f * s * 0.5},{y}",
-           None, shade(colour, 0.3) if colour != "#2B2624" else "#5A514C", max(1, s * 0.1))
-    if perched:
-        for dx in (-0.2, 0.25):
-            c.line([(x + dx * s, y - s * 0.75), (x + dx * s, y - s * 1.05)], "#E6A23C", max(1, s * 0.12))
-
-
-BIRD_W, BIRD_B = "#FFFFFF", "#2B2624"
 
 
 # The shelf -----------------------------------------------------------------------------------
@@ -637,7 +615,6 @@ def cuckoo_door(path, m):
     if k == 5:
         # the bird leans out holding a tiny brass gear
         bird(c, 2, -4, 17, "#8A5A2B", facing=1, perched=False)
-        from scenegen.art.devices import gear_shape
         gear_shape(c, 36, 2, 10, 0, teeth=8)
     w = 74 * math.cos(math.radians(ang))
     x0 = -37
