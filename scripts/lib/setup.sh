@@ -7,10 +7,13 @@ TOBIRA_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   xvfb xauth xdotool
 )
+# Only the tests and benchmarks need these; `tobira_install_packages play` leaves them out.
+TOBIRA_TEST_ONLY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)
 
 tobira_install_packages() {
   local missing=()
   for p in "${TOBIRA_PACKAGES[@]}"; do
+    [ "${1:-}" = play ] && [[ " ${TOBIRA_TEST_ONLY_PACKAGES[*]} " == *" $p "* ]] && continue
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
