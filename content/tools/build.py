@@ -18,6 +18,7 @@ from scenegen import scenes  # noqa: E402
 from scenegen import art  # noqa: E402
 from scenegen import audio  # noqa: E402
 from scenegen import clue_check  # noqa: E402
+import content_index  # noqa: E402
 
 
 class BuildError(Exception):
@@ -71,6 +72,7 @@ def main():
     except BuildError as e:
         print(e, file=sys.stderr)
         return 1
+    files[content_index.PATH] = content_index.make(files, ROOT, GENERATED_DIRS)
     for rel in leftovers(files):
         if check:
             print(f"{rel}: no scene module makes it; run content/tools/build.py", file=sys.stderr)

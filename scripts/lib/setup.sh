@@ -6,6 +6,7 @@ TOBIRA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   xvfb xauth xdotool
+  emscripten
 )
 # Only the tests and benchmarks need these; `tobira_install_packages play` leaves them out.
 TOBIRA_TEST_ONLY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)

@@ -70,6 +70,17 @@ bool DrawList::build(Host& host) {
   return true;
 }
 
+void DrawList::clear() {
+  records_.clear();
+  previous_.clear();
+  textHashes_.clear();
+  previousTextHashes_.clear();
+  music_.clear();
+  previousMusic_.clear();
+  built_ = false;
+  ++version_;
+}
+
 void DrawList::addObject(const Host& host, std::uint32_t index, Rect clip, Rect canvas) {
   SceneObject o = host.handle(index);
   const ObjectData* d = host.data(o);

@@ -49,6 +49,9 @@ class DrawList {
   // build (then version() moves). Reuses its storage: a steady scene allocates nothing.
   bool build(Host& host);
 
+  // Empties the list (its host is gone); the version moves, so nothing old is drawn again.
+  void clear();
+
   const std::vector<DrawRecord>& records() const { return records_; }
   const std::vector<MusicTrack>& music() const { return music_; }
   std::uint32_t version() const { return version_; }

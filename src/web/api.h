@@ -10,7 +10,7 @@
    assets against the content folder's index; it never fetches. The page:
      1. fetches `content/index.json` ({"files": ["ads/banner.svg", "scenes/TitleScene.json", ...]},
         paths relative to the content folder, written by content/tools/build.py);
-     2. writes it and every `scenes/*.json` it lists into the module's file system under one
+     2. writes it and every scene file it lists (scenes/NAME.json) into the module's file system under one
         folder (`core.FS.mkdirTree('/content/scenes')`, `core.FS.writeFile('/content/index.json', text)`);
      3. calls `tobira_start("/content", "tobira.save")`, then `tobira_load_scene("TitleScene")`.
    Pictures and sounds are fetched by the page itself, by the paths in the asset table below

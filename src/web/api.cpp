@@ -1,0 +1,318 @@
+// The core's C API for the browser page: one host, its frames, pointers and what the page shows.
+#include "web/api.h"
+
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "play/draw_list.h"
+#include "play/house_ads.h"
+#include "play/taps.h"
+#include "web/snapshot_store.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#define TOBIRA_EXPORT EMSCRIPTEN_KEEPALIVE
+#else
+#define TOBIRA_EXPORT
+#endif
+
+namespace tobira::web {
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page reads records in place, so their layout is part of the API.
+static_assert(sizeof(DrawRecord) == TOBIRA_DRAW_RECORD_BYTES);
+static_assert(offsetof(DrawRecord, rect) == 16 && offsetof(DrawRecord, clip) == 32);
+static_assert(offsetof(DrawRecord, color) == 48 && offsetof(DrawRecord, text) == 64);
+static_assert(offsetof(DrawRecord, textSize) == 72 && offsetof(DrawRecord, layer) == 80);
+static_assert(sizeof(MusicTrack) == 12);
+#endif
+
+// Addresses the game opened wait here until the page takes them.
+class PageBrowser : public Browser {
+ public:
+  std::deque<std::string> waiting;
+
+ protected:
+  void launch(const std::string& address) override {
+    if (isWebAddress(address)) waiting.push_back(address);
+  }
+};
+
+// One-shot plays, kept until the page has seen them after a frame.
+class PlayRecorder : public AudioOut {
+ public:
+  PlayRecorder() { plays.reserve(64); }
+  void playOneShot(Sound clip) override {
+    if (clip) plays.push_back(clip.id());
+  }
+  // At the start of a frame: drop what the page was shown after the last one.
+  void dropSeen() {
+    plays.erase(plays.begin(), plays.begin() + static_cast<std::ptrdiff_t>(seen));
+    seen = 0;
+  }
+  void markSeen() { seen = plays.size(); }
+  std::vector<std::int32_t> plays;
+  std::size_t seen = 0;
+};
+
+struct Core {
+  std::unique_ptr<Host> host;
+  PageBrowser* browser = nullptr;
+  HouseAds* ads = nullptr;
+  PlayRecorder audio;
+  TapTracker taps;
+  DrawList list;
+  std::string error;
+  bool hasError = false;
+  std::string takenAddress;
+
+  void fail(const std::string& why) {
+    error = why;
+    hasError = true;
+    std::cerr << "tobira: " << why << "\n";
+  }
+  // After a failure inside a frame the store keeps the last whole frame: nothing is committed.
+  void abandon() {
+    if (!host) return;
+    host->setAudioOut(nullptr);
+    (void)host.release();
+    browser = nullptr;
+    ads = nullptr;
+    list.clear();
+  }
+  void quit() {
+    if (!host) return;
+    host->setAudioOut(nullptr);
+    host.reset();
+    browser = nullptr;
+    ads = nullptr;
+    list.clear();
+  }
+  // The page's canvas points (top-left origin, y down) in the game's frame.
+  Vec2 toGame(float x, float y) const {
+    Vec2 size = host->canvasSize();
+    return {x - size.x / 2, size.y / 2 - y};
+  }
+  bool onCanvas(float x, float y) const {
+    Vec2 size = host->canvasSize();
+    return x >= 0 && x < size.x && y >= 0 && y < size.y;
+  }
+};
+
+Core& core() {
+  static Core c;
+  return c;
+}
+
+}  // namespace
+}  // namespace tobira::web
+
+using tobira::web::core;
+
+extern "C" {
+
+TOBIRA_EXPORT int32_t tobira_start(const char* content_dir, const char* save_key) {
+  auto& c = core();
+  c.quit();
+  c.hasError = false;
+  c.error.clear();
+  c.audio.plays.clear();
+  c.audio.seen = 0;
+  c.taps = tobira::TapTracker();
+  tobira::web::useBrowserStorage(true);
+  tobira::web::useBrowserStorage(true);
+  try {
+    tobira::HostOptions o;
+    o.contentDir = content_dir ? content_dir : "content";
+    o.savePath = save_key ? save_key : "";
+    auto browser = std::make_unique<tobira::web::PageBrowser>();
+    auto ads = std::make_unique<tobira::HouseAds>();
+    c.browser = browser.get();
+    c.ads = ads.get();
+    o.browser = std::move(browser);
+    o.ads = std::move(ads);
+    c.host = std::make_unique<tobira::Host>(std::move(o));
+    c.host->setAudioOut(&c.audio);
+    c.list.build(*c.host);
+    return 0;
+  } catch (const std::exception& e) {
+    c.browser = nullptr;
+    c.ads = nullptr;
+    c.host.reset();
+    c.fail(e.what());
+    return 2;
+  }
+}
+
+TOBIRA_EXPORT int32_t tobira_load_scene(const char* name) {
+  auto& c = core();
+  if (!c.host) {
+    c.fail("no game is running: call tobira_start first");
+    return 2;
+  }
+  try {
+    c.host->loadSceneNow(name ? name : "");
+    c.list.build(*c.host);
+    return 0;
+  } catch (const std::exception& e) {
+    c.fail(e.what());
+    return 2;
+  }
+}
+
+TOBIRA_EXPORT const char* tobira_error(void) {
+  auto& c = core();
+  return c.hasError ? c.error.c_str() : nullptr;
+}
+
+TOBIRA_EXPORT void tobira_quit(void) {
+  auto& c = core();
+  try {
+    c.quit();
+  } catch (const std::exception& e) {
+    c.fail(e.what());
+  }
+}
+
+TOBIRA_EXPORT uint32_t tobira_frame(uint32_t dt_micros) {
+  auto& c = core();
+  if (!c.host) return 0;
+  try {
+    c.audio.dropSeen();
+    c.host->frame(static_cast<tobira::Micros>(dt_micros));
+    c.list.build(*c.host);
+    c.audio.markSeen();
+    return c.list.version();
+  } catch (const std::exception& e) {
+    c.fail(std::string("error: ") + e.what());
+    c.abandon();
+    return 0;
+  }
+}
+
+TOBIRA_EXPORT uint32_t tobira_draw_version(void) {
+  return core().list.version();
+}
+
+TOBIRA_EXPORT float tobira_canvas_width(void) {
+  auto& c = core();
+  return c.host ? c.host->canvasSize().x : 720;
+}
+
+TOBIRA_EXPORT float tobira_canvas_height(void) {
+  auto& c = core();
+  return c.host ? c.host->canvasSize().y : 1280;
+}
+
+TOBIRA_EXPORT void tobira_pointer_down(int32_t pointer, float x, float y) {
+  auto& c = core();
+  if (!c.host) return;
+  c.taps.press(pointer, c.toGame(x, y), c.onCanvas(x, y));
+}
+
+TOBIRA_EXPORT void tobira_pointer_up(int32_t pointer, float x, float y) {
+  auto& c = core();
+  if (!c.host) return;
+  try {
+    c.taps.release(pointer, c.toGame(x, y), c.onCanvas(x, y), *c.host, c.ads);
+  } catch (const std::exception& e) {
+    // A closed advert's notification runs game code at once.
+    c.fail(std::string("error: ") + e.what());
+    c.abandon();
+  }
+}
+
+TOBIRA_EXPORT void tobira_pointer_cancel(int32_t pointer) {
+  auto& c = core();
+  c.taps.cancel(pointer);
+}
+
+TOBIRA_EXPORT int32_t tobira_back(void) {
+  auto& c = core();
+  if (!c.host) return 0;
+  try {
+    return tobira::pressBack(*c.host, c.ads) ? 1 : 0;
+  } catch (const std::exception& e) {
+    c.fail(std::string("error: ") + e.what());
+    c.abandon();
+    return 0;
+  }
+}
+
+TOBIRA_EXPORT const void* tobira_draw_records(void) {
+  return core().list.records().data();
+}
+
+TOBIRA_EXPORT uint32_t tobira_draw_count(void) {
+  return static_cast<uint32_t>(core().list.records().size());
+}
+
+TOBIRA_EXPORT int32_t tobira_asset_count(void) {
+  auto& c = core();
+  return c.host ? c.host->assets().assetCount() : 0;
+}
+
+TOBIRA_EXPORT const char* tobira_asset_path(int32_t id) {
+  auto& c = core();
+  if (!c.host) return nullptr;
+  const tobira::AssetRecord* r = c.host->assets().record(id);
+  return r ? r->path.c_str() : nullptr;
+}
+
+TOBIRA_EXPORT int32_t tobira_asset_kind(int32_t id) {
+  auto& c = core();
+  if (!c.host || !c.host->assets().record(id)) return -1;
+  return c.host->assets().kind(id) == tobira::AssetKind::Picture ? 0 : 1;
+}
+
+TOBIRA_EXPORT const int32_t* tobira_sounds_started(void) {
+  return core().audio.plays.data();
+}
+
+TOBIRA_EXPORT uint32_t tobira_sounds_started_count(void) {
+  return static_cast<uint32_t>(core().audio.seen);
+}
+
+TOBIRA_EXPORT const void* tobira_music(void) {
+  return core().list.music().data();
+}
+
+TOBIRA_EXPORT uint32_t tobira_music_count(void) {
+  return static_cast<uint32_t>(core().list.music().size());
+}
+
+TOBIRA_EXPORT const char* tobira_take_opened_address(void) {
+  auto& c = core();
+  if (!c.browser || c.browser->waiting.empty()) return nullptr;
+  c.takenAddress = std::move(c.browser->waiting.front());
+  c.browser->waiting.pop_front();
+  return c.takenAddress.c_str();
+}
+
+TOBIRA_EXPORT uint32_t tobira_adverts(void) {
+  auto& c = core();
+  if (!c.host) return 0;
+  return (tobira::bannerOnScreen(c.host->ads()) ? 1u : 0u) |
+         (tobira::interstitialOnScreen(c.host->ads()) != 0 ? 2u : 0u);
+}
+
+TOBIRA_EXPORT int32_t tobira_object_centre(const char* name, float* xy) {
+  auto& c = core();
+  if (!c.host || !name || !xy) return 0;
+  tobira::SceneObject o = c.host->find(name);
+  if (!o) return 0;
+  tobira::Vec2 centre = c.host->worldRect(o).centre();
+  tobira::Vec2 size = c.host->canvasSize();
+  xy[0] = centre.x + size.x / 2;
+  xy[1] = size.y / 2 - centre.y;
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,107 @@
+// The wasm build's preference store: the snapshot backend in place of SQLite.
+#include <memory>
+#include <string>
+
+#include "host/store.h"
+#include "web/snapshot_store.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
+namespace tobira {
+namespace web {
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// Each returns a malloc'd string (the caller frees it) or 0. Storage that is disabled throws on
+// access; a full quota throws on setItem.
+EM_JS(char*, tobira_storage_get, (const char* key, int* status), {
+  function out(s) {
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  }
+  try {
+    if (typeof localStorage === 'undefined' || localStorage === null) {
+      HEAP32[status >> 2] = -1;
+      return out('localStorage is not available');
+    }
+    const v = localStorage.getItem(UTF8ToString(key));
+    HEAP32[status >> 2] = v === null ? 0 : 1;
+    return v === null ? 0 : out(v);
+  } catch (e) {
+    HEAP32[status >> 2] = -1;
+    return out('localStorage is not available: ' + e);
+  }
+});
+
+EM_JS(char*, tobira_storage_set, (const char* key, const char* value), {
+  try {
+    localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    return 0;
+  } catch (e) {
+    const s = String(e && e.name ? e.name + ': ' + e.message : e);
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  }
+});
+
+EM_JS(void, tobira_storage_remove, (const char* key), {
+  try {
+    localStorage.removeItem(UTF8ToString(key));
+  } catch (e) {
+  }
+});
+
+std::string take(char* p) {
+  std::string s = p ? p : "";
+  free(p);
+  return s;
+}
+
+class BrowserMedium : public SnapshotMedium {
+ public:
+  Read read(const std::string& name) override {
+    int status = 0;
+    char* p = tobira_storage_get(name.c_str(), &status);
+    if (status < 0) return Read{false, take(p)};
+    if (status == 0) return {};
+    return Read{true, take(p)};
+  }
+  bool write(const std::string& name, const std::string& text, std::string* why) override {
+    char* p = tobira_storage_set(name.c_str(), text.c_str());
+    if (!p) return true;
+    *why = take(p);
+    return false;
+  }
+  void remove(const std::string& name) override { tobira_storage_remove(name.c_str()); }
+  std::string describe(const std::string& name) const override { return "localStorage[\"" + name + "\"]"; }
+};
+#endif
+
+}  // namespace
+
+// The browser's localStorage; null outside wasm.
+std::unique_ptr<SnapshotMedium> browserMedium() {
+#ifdef __EMSCRIPTEN__
+  return std::make_unique<BrowserMedium>();
+#else
+  return nullptr;
+#endif
+}
+
+}  // namespace web
+
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, std::ostream& warnings) {
+  if (path.empty()) return inMemory();
+  std::unique_ptr<web::SnapshotMedium> medium = web::browserStorageChosen() ? web::browserMedium() : nullptr;
+  if (!medium) medium = web::fileMedium();
+  std::string name = medium->describe(path);
+  return open(std::make_unique<web::SnapshotBackend>(std::move(medium), path), std::move(name), warnings);
+}
+
+}  // namespace tobira
