@@ -8,7 +8,9 @@
 #include <stdexcept>
 
 #include "app/script_runner.h"
+#include "app/text_out.h"
 #include "host/scene_loader.h"
+#include "title/title_manager.h"
 
 #ifdef TOBIRA_HAVE_FRONTEND
 #include "frontend/frontend.h"
@@ -23,11 +25,17 @@ constexpr int kUsage = 2;
 const char* const kUsageText =
     "usage: tobira play [--save PATH] [--scene NAME] [--content DIR]\n"
     "       tobira script [--save PATH] [--content DIR] FILE...\n"
-    "       tobira validate [CONTENT_DIR]\n"
+    "       tobira validate [--scene NAME] [CONTENT_DIR]\n"
     "       tobira screenshot --script FILE --out PNG [--overlay] [--save PATH] [--content DIR]\n"
     "       tobira --help\n";
 
 class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file named on the command line that cannot be used: one line, no usage text.
+class BadFile : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -90,10 +98,32 @@ int noFrontEnd(std::ostream& err, const std::string& command) {
 }
 #endif
 
+// The scene `tobira play` starts with, unless --scene says otherwise.
+constexpr const char* kFirstScene = "TitleScene";
+
+// What the game expects of its content beyond the component tables: the scenes its code loads
+// and the fields holding the addresses it opens.
+ContentRules gameContentRules(const std::string& firstScene) {
+  ContentRules rules;
+  rules.firstScene = firstScene;
+  rules.loadsScene = {{"TitleManager", game::TitleManager::kGameScene}, {"MoveManager", kFirstScene}};
+  rules.addressFields = {"TitleManager.privacyAddress", "MoveManager.storePageAddress"};
+  return rules;
+}
+
+// --save names a file the run reads and writes: refuse one it cannot use before anything runs.
+void checkSavePath(const Parsed& p, const std::string& command) {
+  auto save = value(p, "--save");
+  if (!save) return;
+  if (std::string problem = savePathProblem(*save); !problem.empty())
+    throw BadFile("tobira " + command + ": --save " + problem);
+}
+
 int cmdScript(const std::vector<std::string>& args, const CommandDefaults& d, std::ostream& out,
               std::ostream&) {
   Parsed p = parseOptions(args, {"--save", "--content"}, {});
   if (p.plain.empty()) throw UsageError("tobira script needs at least one script FILE");
+  checkSavePath(p, "script");
   ScriptOptions o;
   o.contentDir = value(p, "--content").value_or(d.contentDir);
   o.savePath = value(p, "--save").value_or("");
@@ -102,10 +132,10 @@ int cmdScript(const std::vector<std::string>& args, const CommandDefaults& d, st
 
 int cmdValidate(const std::vector<std::string>& args, const CommandDefaults& d, std::ostream& out,
                 std::ostream&) {
-  Parsed p = parseOptions(args, {}, {});
+  Parsed p = parseOptions(args, {"--scene"}, {});
   if (p.plain.size() > 1) throw UsageError("tobira validate takes one CONTENT_DIR at most");
   std::string dir = p.plain.empty() ? d.contentDir : p.plain[0];
-  auto problems = validateContent(dir);
+  auto problems = validateContent(dir, gameContentRules(value(p, "--scene").value_or(kFirstScene)));
   for (const auto& line : problems) out << line << "\n";
   return problems.empty() ? 0 : 2;
 }
@@ -134,6 +164,7 @@ int cmdScreenshot(const std::vector<std::string>& args, const CommandDefaults& d
   auto script = value(p, "--script");
   auto png = value(p, "--out");
   if (!script || !png) throw UsageError("tobira screenshot needs --script FILE and --out PNG");
+  checkSavePath(p, "screenshot");
 #ifdef TOBIRA_HAVE_FRONTEND
   ScriptOptions o;
   o.contentDir = value(p, "--content").value_or(d.contentDir);
@@ -160,8 +191,11 @@ int cmdScreenshot(const std::vector<std::string>& args, const CommandDefaults& d
 
 }  // namespace
 
-int runCommand(const std::vector<std::string>& args, const CommandDefaults& defaults, std::ostream& out,
-               std::ostream& err) {
+int runCommand(const std::vector<std::string>& args, const CommandDefaults& defaults, std::ostream& rawOut,
+               std::ostream& rawErr) {
+  // Messages repeat content, scripts and arguments: only printable text leaves the command.
+  PrintableLines outLines(rawOut), errLines(rawErr);
+  std::ostream out(&outLines), err(&errLines);
   using Command =
       int (*)(const std::vector<std::string>&, const CommandDefaults&, std::ostream&, std::ostream&);
   static const std::map<std::string, Command> commands = {
@@ -188,6 +222,9 @@ int runCommand(const std::vector<std::string>& args, const CommandDefaults& defa
     return it->second(args, defaults, out, err);
   } catch (const UsageError& e) {
     err << "tobira: " << e.what() << "\n" << kUsageText;
+    return kUsage;
+  } catch (const BadFile& e) {
+    err << e.what() << "\n";
     return kUsage;
   }
 }

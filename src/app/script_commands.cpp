@@ -81,9 +81,17 @@ Action parseLaunch(const std::vector<Word>& w, const AssetLibrary& assets) {
   };
 }
 
+// No line runs longer than a day of game time (frames counted at the default 60 fps): a longer
+// one is a slip that would keep the run going for hours.
+constexpr double kLongestWait = 24 * 60 * 60;
+constexpr long long kMostFrames = 24 * 60 * 60 * 60;
+
 Action parseFrames(const std::vector<Word>& w, const AssetLibrary&) {
   arity(w, 2, "frames N");
   long long n = parseWhole(w[1], "a frame count");
+  if (n > kMostFrames)
+    throw ScriptError("at most " + std::to_string(kMostFrames) + " frames (a day at 60 fps), got " +
+                      w[1].text);
   return [n](Session& s) {
     Host& host = s.app();
     for (long long i = 0; i < n; ++i) host.frame();
@@ -94,6 +102,8 @@ Action parseWait(const std::vector<Word>& w, const AssetLibrary&) {
   arity(w, 2, "wait SECONDS");
   double seconds = parseNumber(w[1], "seconds");
   if (seconds < 0) throw ScriptError("cannot wait a negative time: " + w[1].text);
+  if (seconds > kLongestWait)
+    throw ScriptError("cannot wait more than a day (86400 seconds), got " + spell(w[1].text));
   Micros span = secondsToMicros(seconds);
   return [span](Session& s) {
     Host& host = s.app();
@@ -105,8 +115,9 @@ Action parseWait(const std::vector<Word>& w, const AssetLibrary&) {
 Action parseFps(const std::vector<Word>& w, const AssetLibrary&) {
   arity(w, 2, "fps N");
   double fps = parseNumber(w[1], "frames per second");
-  if (fps <= 0 || secondsToMicros(1.0 / fps) < 1)
-    throw ScriptError("frames per second must be above 0 and at most 1000000, got " + w[1].text);
+  if (fps <= 0 || 1.0 / fps > kLongestWait || secondsToMicros(1.0 / fps) < 1)
+    throw ScriptError("frames per second must be at least one a day (1/86400) and at most 1000000, got " +
+                      spell(w[1].text));
   Micros dt = secondsToMicros(1.0 / fps);
   return [dt](Session& s) {
     s.frameDuration = dt;

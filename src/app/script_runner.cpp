@@ -2,6 +2,8 @@
 #include "app/script_runner.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -143,8 +145,30 @@ bool parseScript(const std::string& file, std::istream& in, const AssetLibrary& 
 
 }  // namespace
 
+std::string savePathProblem(const std::string& path) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    const std::string p = path + suffix;
+    std::error_code ec;
+    const fs::file_type type = fs::status(p, ec).type();
+    if (type == fs::file_type::not_found) continue;
+    if (ec) return p + ": " + ec.message();
+    if (type == fs::file_type::directory) return p + ": is a folder, not a save file";
+    // Opening a FIFO would wait for a writer: look at the type before anything opens it.
+    if (type != fs::file_type::regular) return p + ": is not a regular file, so not a save file";
+    std::ifstream probe(p, std::ios::binary);
+    if (!probe) return p + ": cannot be read: " + std::strerror(errno);
+  }
+  return "";
+}
+
 int runScript(const std::string& file, const ScriptOptions& options, std::ostream& out,
               std::function<void(Host&)> atEnd) {
+  if (!options.savePath.empty()) {
+    if (std::string problem = savePathProblem(options.savePath); !problem.empty()) {
+      out << file << ": error: --save " << problem << "\n";
+      return kScriptError;
+    }
+  }
   std::ifstream in(file);
   if (!in) {
     out << file << ": error: cannot open the script\n";
@@ -165,10 +189,18 @@ int runScript(const std::string& file, const ScriptOptions& options, std::ostrea
   TempDir temp;
   std::optional<SaveGuard> guard;
   std::string savePath = options.savePath;
-  if (savePath.empty())
+  if (savePath.empty()) {
     savePath = (temp.path() / "store.db").string();
-  else
-    guard.emplace(savePath, temp.path());
+  } else {
+    try {
+      guard.emplace(savePath, temp.path());
+    } catch (const std::exception& e) {
+      // Nothing ran yet; the temporary folder goes with `temp`.
+      out << file << ": error: --save " << savePath << ": cannot keep a copy to restore: " << e.what()
+          << "\n";
+      return kScriptError;
+    }
+  }
 
   script::Session session(options, savePath, out);
   session.file = file;

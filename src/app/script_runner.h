@@ -30,6 +30,10 @@ inline constexpr int kScriptError = 2;   // a bad line, bad content or a fatal e
 int runScript(const std::string& file, const ScriptOptions& options, std::ostream& out,
               std::function<void(Host&)> atEnd = {});
 
+// Why PATH (or a file SQLite keeps beside it) cannot be a script's save file: a folder, a FIFO or
+// another file that is not a regular one, a file that cannot be read. Empty when it can.
+std::string savePathProblem(const std::string& path);
+
 // Runs several scripts in turn; the status is the worst of them.
 int runScripts(const std::vector<std::string>& files, const ScriptOptions& options, std::ostream& out);
 

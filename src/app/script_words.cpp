@@ -1,6 +1,8 @@
 // Splitting a scene-script line into words.
 #include "app/script_words.h"
 
+#include "host/error.h"
+
 namespace tobira::script {
 
 namespace {
@@ -47,6 +49,17 @@ std::vector<Word> splitWords(std::string_view line) {
 }
 
 std::string spell(std::string_view text) {
+  // Messages repeat a word cut to a sane length (whole characters only); the command's output
+  // escapes what is not printable.
+  std::string cut;
+  std::size_t chars = 0, i = 0;
+  for (; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > kEchoLimit) break;
+  }
+  if (i < text.size()) {
+    cut = std::string(text.substr(0, i)) + "\xE2\x80\xA6";
+    text = cut;
+  }
   bool plain = !text.empty();
   for (char c : text)
     if (isSpace(c) || c == '"' || c == '#' || c == '\\') plain = false;

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "host/component.h"
 #include "host/error.h"
 #include "host/host.h"
 #include "host/scene_plan.h"
+#include "host/services.h"
 
 namespace tobira {
 namespace {
@@ -154,28 +157,79 @@ void loadSceneFile(Host& host, const std::string& sceneName) {
   build(host, scene_file::checkScene(file, text.str(), host.assets()));
 }
 
-std::vector<std::string> validateContent(const std::string& contentDir) {
+namespace {
+
+// The components of a loaded scene that the rules speak of: scenes they load, addresses they hold.
+void checkRules(const Host& host, const std::string& file, const ContentRules& rules,
+                std::map<std::string, std::string>& needed, std::vector<std::string>& problems) {
+  for (Component* c : host.components()) {
+    const Descriptor& d = c->descriptor();
+    for (const auto& [type, scene] : rules.loadsScene)
+      if (d.typeName() == type) needed.emplace(scene, type + " in " + file + " loads it");
+    for (const std::string& label : rules.addressFields) {
+      auto dot = label.find('.');
+      if (label.substr(0, dot) != d.typeName()) continue;
+      const FieldInfo* f = d.findField(label.substr(dot + 1));
+      if (!f || f->kind != FieldKind::Text) continue;
+      const std::string& address = *static_cast<const std::string*>(f->address(*c));
+      if (isWebAddress(address)) continue;
+      problems.push_back(file + ": object " + echo(c->object().name()) + ": field " + label + ": " +
+                         (address.empty() ? std::string("no address given")
+                                          : scene_file::inQuotes(address) + " is not a web address") +
+                         "; only http and https addresses open");
+    }
+  }
+}
+
+// Rules naming a type or field no component has would check nothing: a maintainer's slip.
+void checkRulesThemselves(const ContentRules& rules, std::vector<std::string>& problems) {
+  const ComponentRegistry& registry = ComponentRegistry::instance();
+  for (const auto& [type, scene] : rules.loadsScene) {
+    if (!registry.find(type)) problems.push_back("content rules: no component type " + echo(type));
+    if (!scene_file::isPlainName(scene))
+      problems.push_back("content rules: " + scene_file::inQuotes(scene) + " is not a scene name");
+  }
+  for (const std::string& label : rules.addressFields) {
+    auto dot = label.find('.');
+    const Descriptor* d = dot == std::string::npos ? nullptr : registry.find(label.substr(0, dot));
+    const FieldInfo* f = d ? d->findField(label.substr(dot + 1)) : nullptr;
+    if (!f || f->kind != FieldKind::Text) problems.push_back("content rules: no text field " + echo(label));
+  }
+  if (!rules.firstScene.empty() && !scene_file::isPlainName(rules.firstScene))
+    problems.push_back("content rules: " + scene_file::inQuotes(rules.firstScene) + " is not a scene name");
+}
+
+}  // namespace
+
+std::vector<std::string> validateContent(const std::string& contentDir, const ContentRules& rules) {
   std::vector<std::string> problems;
+  checkRulesThemselves(rules, problems);
   const fs::path scenes = fs::path(contentDir) / "scenes";
   std::error_code ec;
   if (!fs::is_directory(scenes, ec)) {
-    problems.push_back(contentDir + ": no scenes folder");
+    problems.push_back(echo(contentDir, 4 * kEchoLimit) + ": no scenes folder");
     return problems;
   }
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(scenes, ec))
     if (entry.path().extension() == ".json") files.push_back(entry.path());
-  if (ec) problems.push_back(contentDir + "/scenes: cannot list the folder: " + ec.message());
+  if (ec)
+    problems.push_back(echo(contentDir, 4 * kEchoLimit) + "/scenes: cannot list the folder: " + ec.message());
   std::sort(files.begin(), files.end());
-  if (files.empty() && !ec) problems.push_back(contentDir + "/scenes: no scene files");
+  if (files.empty() && !ec) problems.push_back(echo(contentDir, 4 * kEchoLimit) + "/scenes: no scene files");
 
+  // Scenes the game loads, each with the reason it needs it; the first scene's reason comes first.
+  std::map<std::string, std::string> needed;
+  if (!rules.firstScene.empty()) needed.emplace(rules.firstScene, "the game starts with it");
+  std::set<std::string> present;
   for (const auto& path : files) {
     const std::string name = path.stem().string();
-    const std::string file = "scenes/" + path.filename().string();
+    const std::string file = "scenes/" + echo(path.filename().string());
     if (!scene_file::isPlainName(name)) {
       problems.push_back(file + ": the file name is not a plain scene name (letters, digits, _ and - only)");
       continue;
     }
+    present.insert(name);
     try {
       // Each scene in a fresh host, so one scene's problems cannot hide or cause another's.
       HostOptions options;
@@ -183,14 +237,17 @@ std::vector<std::string> validateContent(const std::string& contentDir) {
       options.savePath.clear();
       Host host(std::move(options));
       loadSceneFile(host, name);
+      checkRules(host, file, rules, needed, problems);
     } catch (const ContentError& e) {
       std::istringstream lines(e.what());
       for (std::string line; std::getline(lines, line);)
         if (!line.empty()) problems.push_back(line);
     } catch (const std::exception& e) {
-      problems.push_back(file + ": making the scene's components failed: " + e.what());
+      problems.push_back(file + ": making the scene's components failed: " + printable(e.what()));
     }
   }
+  for (const auto& [scene, why] : needed)
+    if (!present.count(scene)) problems.push_back("scenes/" + scene + ".json: missing; " + why);
   return problems;
 }
 

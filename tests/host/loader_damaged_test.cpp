@@ -36,8 +36,10 @@ std::string nestedObjects(std::size_t levels) {
 
 struct Damage {
   const char* name;
-  std::string scene;
+  std::string scene;              // scenes/Broken.json
   std::vector<std::string> says;  // each is in validate's output
+  bool loads = false;             // the scene itself is sound: the fault is one only validate sees
+  const char* dropped = nullptr;  // the shipped content instead, without this scene file
 };
 
 std::vector<Damage> damages() {
@@ -103,47 +105,83 @@ std::vector<Damage> damages() {
       {"megabyte asset path",
        counterScene(R"({"face": "pictures/)" + megabyte + R"(.svg"})"),
        {"object Controller: field Counter.face: "}},
+      // Addresses the opener would refuse, and scenes the game loads that are not there.
+      {"file address, and the scene it loads missing",
+       R"({"objects": [{"name": "Title", "components": [{"type": "TitleManager", "fields": )"
+       R"({"privacyAddress": "file:///etc/passwd"}}]}]})",
+       {"scenes/Broken.json: object Title: field TitleManager.privacyAddress: \"file:///etc/passwd\" is not "
+        "a "
+        "web address",
+        "scenes/GameScene.json: missing; TitleManager in scenes/Broken.json loads it"},
+       true},
+      {"no address",
+       R"({"objects": [{"name": "Ending", "components": [{"type": "TitleManager"}]}]})",
+       {"object Ending: field TitleManager.privacyAddress: no address given"},
+       true},
+      {"first scene missing",
+       "",
+       {"scenes/TitleScene.json: missing; the game starts with it"},
+       false,
+       "TitleScene"},
+      {"game scene missing",
+       "",
+       {"scenes/GameScene.json: missing; TitleManager in scenes/TitleScene.json loads it"},
+       false,
+       "GameScene"},
   };
 }
 
-// Every line of the output names the scene file, is printable text and is of a sane length.
-void expectClean(const std::string& output, const std::string& namePrefix) {
+// Every line of the output names a scene file, is printable text and is of a sane length.
+void expectClean(const std::string& output) {
   EXPECT_TRUE(isPrintableText(output)) << output.substr(0, 400);
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
     if (line.find(" passed, ") != std::string::npos) continue;  // a script's closing line
-    EXPECT_EQ(line.rfind(namePrefix, 0), 0u) << line.substr(0, 400);
+    EXPECT_EQ(line.rfind("scenes/", 0), 0u) << line.substr(0, 400);
     EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
   }
 }
 
 TEST(DamagedScenes, ValidateAndScriptNameTheFileAndPrintCleanText) {
-  const std::string fixture = std::string(TOBIRA_SOURCE_DIR) + "/tests/fixtures/content";
+  const std::string source = TOBIRA_SOURCE_DIR;
   for (const Damage& d : damages()) {
     SCOPED_TRACE(d.name);
     TempDir dir;
     const std::string content = dir.file("content");
+    const std::string from = source + (d.dropped ? "/content" : "/tests/fixtures/content");
     fs::create_directories(content + "/scenes");
-    fs::create_directory_symlink(fixture + "/pictures", content + "/pictures");
-    fs::create_directory_symlink(fixture + "/sounds", content + "/sounds");
-    writeFile(dir, "content/scenes/Broken.json", d.scene);
+    for (const char* sub : {"pictures", "sounds", "ads"})
+      if (fs::exists(from + "/" + sub)) fs::create_directory_symlink(from + "/" + sub, content + "/" + sub);
+    if (d.dropped) {
+      for (const auto& e : fs::directory_iterator(from + "/scenes"))
+        if (e.path().stem() != d.dropped)
+          fs::copy_file(e.path(), fs::path(content) / "scenes" / e.path().filename());
+    } else {
+      writeFile(dir, "content/scenes/Broken.json", d.scene);
+    }
 
-    Result v = runTobira(dir, "validate '" + content + "'");
+    Result v =
+        runTobira(dir, std::string("validate ") + (d.dropped ? "" : "--scene Broken ") + "'" + content + "'");
     EXPECT_EQ(v.signal, 0);
     EXPECT_EQ(v.status, 2) << v.out.substr(0, 400) << v.err.substr(0, 2000);
     EXPECT_EQ(v.err, "");
-    expectClean(v.out, "scenes/Broken.json: ");
+    expectClean(v.out);
     for (const auto& part : d.says) EXPECT_NE(v.out.find(part), std::string::npos) << v.out.substr(0, 400);
+    if (d.dropped) continue;
 
     const std::string script = writeFile(dir, "launch.tscript", "launch Broken\n");
     Result s = runTobira(dir, "script --content '" + content + "' '" + script + "'");
     EXPECT_EQ(s.signal, 0);
+    if (d.loads) {
+      // Only validate knows what the game will do with the scene; it loads.
+      EXPECT_EQ(s.status, 0) << s.out << s.err;
+      continue;
+    }
     EXPECT_EQ(s.status, 2) << s.out.substr(0, 400) << s.err.substr(0, 2000);
     EXPECT_NE(s.out.find(script + ":1: error: scenes/Broken.json: "), std::string::npos)
         << s.out.substr(0, 400);
     // The script's error lines carry its own name first, then the scene's.
-    std::string rest = s.out.substr(s.out.find('\n') + 1);
-    expectClean(rest, "scenes/Broken.json: ");
+    expectClean(s.out.substr(s.out.find('\n') + 1));
     EXPECT_TRUE(isPrintableText(s.out));
   }
 }

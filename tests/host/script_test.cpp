@@ -1,10 +1,14 @@
 // The tobira command run as a process: script results and exit statuses, bad lines, bad flags,
 // save files left alone by bad scripts, and validate.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tobira_process.h"
 
@@ -79,6 +83,14 @@ TEST(ScriptCommand, BadLinesAreErrorsNamingFileAndLine) {
       {"tap MarkB", "cannot tap MarkB: it is hidden"},
       {"expect Counter.count 1 2", "usage: expect FIELD VALUE"},
       {"fps 0", "frames per second"},
+      {"fps 1e-300", "at least one a day"},
+      // A day of game time at most: beyond it a slip, not a wait.
+      {"wait 1e300", "cannot wait more than a day"},
+      {"wait 9e12", "cannot wait more than a day"},
+      {"wait 86400.001", "cannot wait more than a day"},
+      {"frames 2147483648", "at most 5184000 frames"},
+      {"frames 5184001", "at most 5184000 frames"},
+      {"frames 99999999999999999999", "expected a frame count"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -90,6 +102,63 @@ TEST(ScriptCommand, BadLinesAreErrorsNamingFileAndLine) {
     EXPECT_NE(r.out.find(prefix), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
   }
+}
+
+TEST(ScriptCommand, ADayOfGameTimePassesTheLineCheck) {
+  TempDir dir;
+  // The bad line after them is reported, so the waits themselves passed; nothing ran.
+  Result r =
+      script(dir, writeScript(dir, "day.tscript", "launch Fixture\nwait 86400\nframes 5184000\nbogus\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find(":4: error: unknown command bogus"), std::string::npos) << r.out;
+}
+
+// --save naming what cannot be a save file: one line, exit 2, no temporary folder, nothing touched.
+TEST(ScriptCommand, SavePathThatIsNoFileIsRefused) {
+  TempDir dir;
+  // The child may run as another user (below): it must reach the folder and write its output.
+  fs::permissions(dir.path(), fs::perms::all);
+  std::string ok = writeScript(dir, "ok.tscript", "launch Fixture\nstore set level 2\n");
+  fs::create_directory(dir.file("folder"));
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0666), 0);
+  writeFile(dir, "locked.db", "kept as it is");
+  fs::permissions(dir.file("locked.db"), fs::perms::none);
+  writeFile(dir, "walled.db", "");
+  fs::create_directory(dir.file("walled.db-wal"));
+  fs::create_directory(dir.file("tmp"));
+  fs::permissions(dir.file("tmp"), fs::perms::all);
+  // Root reads any file: run the child as nobody so that the unreadable file is unreadable.
+  const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string env = "TMPDIR='" + dir.file("tmp") + "' timeout 60 " + asUser;
+  const std::pair<const char*, const char*> cases[] = {
+      {"folder", "is a folder"},
+      {"fifo", "is not a regular file"},
+      {"locked.db", "cannot be read"},
+      {"walled.db", "walled.db-wal: is a folder"},
+  };
+  for (const auto& [name, says] : cases) {
+    const std::string save = dir.file(name);
+    std::vector<std::string> commands = {"script --content '" + kFixture + "' --save '" + save + "' '" + ok +
+                                         "'"};
+#ifdef TOBIRA_HAVE_FRONTEND
+    commands.push_back("screenshot --content '" + kFixture + "' --save '" + save + "' --script '" + ok +
+                       "' --out '" + dir.file("shot.png") + "'");
+#endif
+    for (const std::string& command : commands) {
+      SCOPED_TRACE(command);
+      Result r = runTobira(dir, command, env);
+      EXPECT_EQ(r.status, 2) << r.out << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_NE(r.err.find("--save " + save), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+      EXPECT_TRUE(fs::is_empty(dir.file("tmp")));
+      EXPECT_FALSE(fs::exists(dir.file("shot.png")));
+    }
+  }
+  fs::permissions(dir.file("locked.db"), fs::perms::owner_read);
+  EXPECT_EQ(readAll(dir.file("locked.db")), "kept as it is");
+  EXPECT_TRUE(fs::is_fifo(dir.file("fifo")));
 }
 
 TEST(ScriptCommand, BadContentAtLaunchIsAnError) {
@@ -202,7 +271,7 @@ TEST(ScreenshotCommand, DrawsTheLastFrameOfTheScript) {
 
 TEST(ValidateCommand, ReportsProblemsAndExitsTwo) {
   TempDir dir;
-  Result good = runTobira(dir, "validate '" + kFixture + "'");
+  Result good = runTobira(dir, "validate --scene Fixture '" + kFixture + "'");
   EXPECT_EQ(good.status, 0) << good.out;
   EXPECT_EQ(good.out, "");
   Result bad =
