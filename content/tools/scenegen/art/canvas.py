@@ -39,6 +39,7 @@ class Canvas:
         # Affine (a, b, c, d, e, f): x' = a x + c y + e, y' = b x + d y + f, in centred y-up units.
         self.m = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
         self.k = 1.0
+        self.extent = None   # (x0, y0, x1, y1) of all drawn so far, in centred y-up units
 
     # Transforms ---------------------------------------------------------------------------
     @contextmanager
@@ -69,10 +70,12 @@ class Canvas:
         finally:
             self.parts.append("</g>")
 
-    def pt(self, x, y):
+    def pt(self, x, y, pad=0.0):
         a, b, c, d, e, f = self.m
         X = a * x + c * y + e
         Y = b * x + d * y + f
+        x0, y0, x1, y1 = self.extent or (X, Y, X, Y)
+        self.extent = (min(x0, X - pad), min(y0, Y - pad), max(x1, X + pad), max(y1, Y + pad))
         return self.w / 2 + X, self.h / 2 - Y
 
     def _axis_aligned(self):
@@ -155,7 +158,7 @@ class Canvas:
 
     def circle(self, x, y, r, fill, stroke=INK, sw=LINE, opacity=None, scaled=False,
                fill_opacity=None, dash=None):
-        X, Y = self.pt(x, y)
+        X, Y = self.pt(x, y, r * self.k)
         wsw = sw * self.k if scaled else sw
         self.parts.append(f'<circle cx="{_n(X)}" cy="{_n(Y)}" r="{_n(r * self.k)}"'
                           f'{self._style(fill, stroke, wsw, opacity, "round", dash, fill_opacity)}/>')
@@ -164,9 +167,9 @@ class Canvas:
                 fill_opacity=None):
         """An ellipse; under a rotated frame it is drawn with an SVG transform."""
         a, b, c, d, _, _ = self.m
-        X, Y = self.pt(x, y)
         sx = math.hypot(a, b)
         sy = math.hypot(c, d)
+        X, Y = self.pt(x, y, max(rx * sx, ry * sy))
         ang = -math.degrees(math.atan2(b, a)) + rot
         tr = f' transform="rotate({_n(ang)} {_n(X)} {_n(Y)})"' if abs(ang) > 0.01 else ""
         self.parts.append(f'<ellipse cx="{_n(X)}" cy="{_n(Y)}" rx="{_n(rx * sx)}" ry="{_n(ry * sy)}"'
@@ -193,6 +196,17 @@ class Canvas:
         """A soft radial glow, the one allowed gradient."""
         g = self.radial([(0, colour, strength), (0.5, colour, strength * 0.45), (1, colour, 0)])
         self.circle(x, y, r, g, stroke=None)
+
+    def fit(self, draw, w, h, most):
+        """Draws `draw(c)` scaled by at most `most` and centred so that all of it, outlines
+        included, stays inside the w x h box round the current origin."""
+        probe = Canvas(0, 0)
+        draw(probe)
+        x0, y0, x1, y1 = probe.extent
+        pad = LINE
+        k = min(most, w / (x1 - x0 + 2 * pad), h / (y1 - y0 + 2 * pad))
+        with self.at(-(x0 + x1) / 2 * k, -(y0 + y1) / 2 * k, k):
+            draw(self)
 
     def svg(self):
         defs = f"<defs>{''.join(self.defs)}</defs>" if self.defs else ""

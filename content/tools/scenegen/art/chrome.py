@@ -7,7 +7,7 @@ from scenegen.art import font
 from scenegen.art.canvas import Canvas
 from scenegen.art.common import (INK, LINE, shade, tint, parchment, door_symbol, CREAM, HONEY, WALNUT,
                                  TERRA, BRASS, IRON, SAGE, LEAF, SKY, DUSK, RUBY, WHITE, PAPER, DARK,
-                                 LAMP)
+                                 LAMP, SEPIA)
 from scenegen.art.garden import bricks, shed, sky, drystone, petal
 from scenegen.art.devices import tulip, daisy, bluebell
 
@@ -92,10 +92,11 @@ def selection_ring(path, m):
 
 @picture("hud/used_up")
 def used_up(path, m):
+    # A used item sits under a dark wash with a bold tick badge: plainly spent, even at a glance.
     c = Canvas(64, 64)
-    c.rect(0, 0, 62, 62, "#7A7672", stroke=None, r=10, opacity=0.6)
-    c.circle(18, -18, 11, "#5F5B57", stroke=None)
-    c.line([(12, -18), (17, -24), (25, -12)], WHITE, 4)
+    c.rect(0, 0, 62, 62, "#2E2A27", stroke=None, r=10, opacity=0.85)
+    c.circle(14, -14, 17, "#4E8A4A", stroke=WHITE, sw=3)
+    c.line([(5, -14), (11, -21), (23, -7)], WHITE, 5)
     return c.svg()
 
 
@@ -205,29 +206,66 @@ def button_small(path, m):
     return c.svg()
 
 
-@picture("title/card", "ending/parchment")
+@picture("ending/parchment")
 def card(path, m):
-    c = Canvas(560, 400) if "title" in path else Canvas(600, 460)
+    # The card's upper half is left plain for the play's figures written over it.
+    c = Canvas(600, 460)
     parchment(c, c.w, c.h)
     return c.svg()
 
 
+@picture("title/card")
+def confirm_card(path, m):
+    # The question sits across the middle and the answers below; above them, the notebook being
+    # started afresh: a clean page and a circling arrow.
+    c = Canvas(560, 400)
+    parchment(c, c.w, c.h)
+    with c.at(0, 120):
+        c.rect(0, 0, 84, 96, PAPER, stroke=SEPIA, sw=3, r=6)
+        for i in range(3):
+            c.line([(-26, 22 - i * 20), (26, 22 - i * 20)], shade(PAPER, 0.2), 3)
+        c.path("M -78,20 C -80,-40 -30,-72 20,-66", None, RUBY, 6)
+        c.poly([(20, -52), (40, -68), (18, -82)], RUBY, RUBY, 2)
+        c.path("M 78,-20 C 80,40 30,72 -20,66", None, RUBY, 6)
+        c.poly([(-20, 52), (-40, 68), (-18, 82)], RUBY, RUBY, 2)
+    return c.svg()
+
+
 # Ending -------------------------------------------------------------------------------------------
+def cloud(c, x, y, k):
+    for dx, dy, r in ((-50, 0, 40), (0, 18, 56), (52, 4, 42), (96, -6, 30)):
+        c.circle(x + dx * k, y + dy * k, r * k, WHITE, stroke=None, opacity=0.8)
+
+
+def flying_bird(c, x, y, s):
+    c.path(f"M {x - s},{y + s * 0.3} Q {x - s * 0.5},{y + s * 0.6} {x},{y} Q {x + s * 0.5},{y + s * 0.6} {x + s},{y + s * 0.3}",
+           None, shade(TERRA, 0.35), max(2, s * 0.18))
+
+
 @picture("ending/title_clear")
 def title_clear(path, m):
+    # The screen shows the middle 720 x 1280; "You escaped!" is lettered across its centre, the
+    # ribbon across its upper third, so the house and the lane stay below the middle, whole.
     c = Canvas(800, 1800)
+    horizon = -70
     c.rect(0, 0, 804, 1804, "#F6C98A", stroke=None)
     c.box(-402, 300, 402, 902, "#F2B27A", stroke=None)
-    c.glow(0, -130, 420, "#FFE9A8", 0.8)
-    c.circle(0, -150, 90, "#FFE08A", stroke=None)
+    c.glow(0, horizon, 420, "#FFE9A8", 0.8)
+    c.circle(0, horizon + 10, 90, "#FFE08A", stroke=None)
+    for x, y, k in ((-250, 520, 0.9), (170, 470, 0.7), (-90, 170, 0.6), (250, 130, 0.8)):
+        cloud(c, x, y, k)
+    for x, y, s in ((-150, 420, 16), (-110, 440, 12), (-70, 412, 14), (110, 230, 12)):
+        flying_bird(c, x, y, s)
     # the lane leading away to the sun, between hedges
-    c.box(-402, -902, 402, -150, "#9DB07A", stroke=None)
-    c.path("M -50,-150 L 50,-150 L 300,-902 L -300,-902 Z", "#E6CF9E", None)
-    for x0 in (-402, 200):
+    c.box(-402, -902, 402, horizon, "#9DB07A", stroke=None)
+    c.path(f"M -40,{horizon} L 40,{horizon} L 330,-902 L -130,-902 Z", "#E6CF9E", None)
+    for x0 in (-402, 190):
         for i in range(6):
-            c.circle(x0 + 40 + i * 34, -160 - (i % 2) * 10, 40, LEAF, sw=2)
-    # the little house behind, its front door standing open
-    house_front(c, -220, -560, 0.7, door_open=True)
+            c.circle(x0 + 40 + i * 34, horizon - 10 - (i % 2) * 10, 40, LEAF, sw=2)
+    # the little house the player leaves, its front door standing open onto the lane
+    house_front(c, -160, -470, 0.7, door_open=True)
+    for fx, fn in ((120, tulip), (175, daisy), (230, bluebell), (285, tulip)):
+        fn(c, fx, -560, 34)
     for x, y, s, r in ((-300, 300, 16, 20), (-100, 240, 12, 60), (150, 300, 14, 10), (320, 150, 12, 40)):
         petal(c, x, y, s, r)
     return c.svg()

@@ -65,7 +65,20 @@ def knob(path, m):
     c = Canvas(90, 90)
     brass_knob(c, 43)
     c.circle(0, 0, 33, col, sw=2.5)
-    c.path("M -20,12 Q -10,26 8,26", None, tint(col, 0.5), 5)
+    # each flavour has a mark of its own, so no knob is told from another by colour alone
+    mark = shade(col, 0.35)
+    if m.group(1) == "brown":       # a square of chocolate, scored in four
+        c.rect(0, 0, 30, 30, tint(col, 0.15), stroke=mark, sw=2.5, r=3)
+        c.line([(0, -15), (0, 15)], mark, 2.5)
+        c.line([(-15, 0), (15, 0)], mark, 2.5)
+    elif m.group(1) == "pink":      # a strawberry
+        c.path("M 0,-17 C -20,-6 -17,13 -9,14 Q 0,16 9,14 C 17,13 20,-6 0,-17 Z", shade(col, 0.25), mark, 2)
+        c.poly([(-8, 14), (0, 21), (8, 14), (0, 11)], LEAF, None)
+        for sx, sy in ((-6, 2), (5, 4), (0, -6), (-2, 9), (7, -4)):
+            c.circle(sx, sy, 1.6, tint(col, 0.6), stroke=None)
+    else:                           # a swirl of cream
+        c.path("M -16,-8 Q -16,10 0,12 Q 16,10 14,-4 Q 12,-14 0,-12 Q -8,-10 -6,-2 Q -4,4 4,2",
+               None, mark, 3.5)
     return c.svg()
 
 

@@ -156,8 +156,8 @@ STRETCH = {"03": 2.6, "07": 2.0, "12": 2.0, "17": 2.3, "22": 2.0, "05": 2.0}
 def icon(path, m):
     c = Canvas(128, 128)
     c.circle(0, 0, 58, CREAM, stroke=None, opacity=0.18)
-    with c.at(0, 0, 1.2):
-        ITEMS[m.group(1)](c)
+    # long items shrink rather than run past the slot's edge
+    c.fit(ITEMS[m.group(1)], 112, 112, 1.2)
     return c.svg()
 
 
@@ -165,8 +165,7 @@ def icon(path, m):
 def about(path, m):
     c = Canvas(520, 390)
     parchment(c, 520, 390)
-    with c.at(0, 0, 3.2):
-        ITEMS[m.group(1)](c)
+    c.fit(ITEMS[m.group(1)], 440, 310, 3.2)
     return c.svg()
 
 
@@ -178,8 +177,7 @@ def world(path, m):
     k = STRETCH.get(key, min(w, h) / 80)
     c.ellipse(0, 0, w / 2 - 3, h / 2 - 3, CREAM, stroke=None, opacity=0.22)
     c.ellipse(0, 0, w / 2 - 3, h / 2 - 3, None, stroke=CREAM, sw=2, opacity=0.8)
-    with c.at(0, 0, k):
-        ITEMS[key](c)
+    c.fit(ITEMS[key], w - 8, h - 8, k)
     return c.svg()
 
 

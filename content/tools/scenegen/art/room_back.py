@@ -285,6 +285,11 @@ def cake_slice(c, x, y, k):
         w = 150
         for top, bottom, col in _bands():
             c.poly([(-w / 2, top), (w / 2, top), (w / 2, bottom), (-w / 2, bottom)], col, sw=2)
+            if col == PINK:
+                # strawberry seeds, as on the knob for this layer
+                for i in range(7):
+                    c.circle(-w / 2 + 12 + i * 21, (top + bottom) / 2 + (i % 2 * 2 - 1) * 3, 1.8,
+                             tint(PINK, 0.65), stroke=None)
         # the iced rim of the cake at the slice's wide end
         c.path(f"M {w / 2},{CAKE_H} Q {w / 2 + 22},{CAKE_H / 2} {w / 2},0 Z", WHITE, INK, 2)
 
