@@ -48,7 +48,13 @@ void Host::frame(Micros dt) {
   ++frameCount_;
 
   // Input. Taps queued before the frame began; a tap queued by a handler waits for the next.
+  // What their handlers schedule waits for a later frame's step phase.
   if (!tapQueue_.empty()) {
+    struct Hold {
+      Scheduler& s;
+      ~Hold() { s.hold(false); }
+    } hold{scheduler_};
+    scheduler_.hold(true);
     std::size_t n = tapQueue_.size();
     for (std::size_t i = 0; i < n; ++i) tap(tapQueue_[i]);
     tapQueue_.erase(tapQueue_.begin(), tapQueue_.begin() + static_cast<std::ptrdiff_t>(n));
@@ -79,6 +85,7 @@ void Host::frame(Micros dt) {
   }
 
   scheduler_.runDue(now_);
+  scheduler_.release();
 
   if (!pendingScene_.empty()) changeScene();
   if (componentsDied_) compactComponents();

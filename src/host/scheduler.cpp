@@ -13,8 +13,20 @@ bool later(const Scheduler::Entry& a, const Scheduler::Entry& b) {
 }  // namespace
 
 void Scheduler::add(ComponentRef target, int step, Micros due) {
+  if (holding_) {
+    held_.push_back(Entry{due, nextSeq_++, target, step});
+    return;
+  }
   heap_.push_back(Entry{due, nextSeq_++, target, step});
   std::push_heap(heap_.begin(), heap_.end(), later);
+}
+
+void Scheduler::release() {
+  for (const Entry& e : held_) {
+    heap_.push_back(e);
+    std::push_heap(heap_.begin(), heap_.end(), later);
+  }
+  held_.clear();
 }
 
 void Scheduler::runDue(Micros now) {

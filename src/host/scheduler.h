@@ -17,19 +17,31 @@ class Scheduler {
     int step;  // index in the target type's step table
   };
 
-  Scheduler() { heap_.reserve(256); }
+  Scheduler() {
+    heap_.reserve(256);
+    held_.reserve(64);
+  }
   void add(ComponentRef target, int step, Micros due);
+  // While holding, new entries wait beside the heap until release(): the steps a tap's handlers
+  // schedule in a frame's input phase run no earlier than the next frame, whatever their delay.
+  void hold(bool on) { holding_ = on; }
+  void release();
   // Runs every entry due at `now` that was scheduled before this call began. Steps of components
   // that no longer exist are dropped.
   void runDue(Micros now);
   // Drops the entries whose component no longer exists.
   void dropDead();
-  void clear() { heap_.clear(); }
-  std::size_t size() const { return heap_.size(); }
+  void clear() {
+    heap_.clear();
+    held_.clear();
+  }
+  std::size_t size() const { return heap_.size() + held_.size(); }
   const std::vector<Entry>& entries() const { return heap_; }
 
  private:
   std::vector<Entry> heap_;
+  std::vector<Entry> held_;
+  bool holding_ = false;
   std::uint64_t nextSeq_ = 0;
 };
 

@@ -11,6 +11,7 @@ std::vector<std::string>& Probe::log() {
 void Probe::bind(Binder<Probe>& b) {
   TOBIRA_HANDLER(b, Probe, First);
   TOBIRA_HANDLER(b, Probe, Second);
+  TOBIRA_HANDLER(b, Probe, ScheduleA);
   TOBIRA_STEP(b, Probe, A);
   TOBIRA_STEP(b, Probe, B);
   TOBIRA_STEP(b, Probe, C);

@@ -25,10 +25,16 @@ class Probe : public Component {
     ++chainSteps;
     schedule<&Probe::LINK>(chainDelay);
   }
-  // Schedules from inside a step with a delay shorter than any frame.
+  // Schedules from inside a step with a delay no frame is shorter than.
+  double nestedDelay = 0.000001;
   void NESTED() {
     log().push_back("NESTED");
-    schedule<&Probe::A>(0.000001);
+    schedule<&Probe::A>(nestedDelay);
+  }
+  // A handler that schedules a step due at once.
+  void ScheduleA() {
+    log().push_back(object().name() + ".ScheduleA");
+    schedule<&Probe::A>(0);
   }
   void start() override { log().push_back(object().name() + ".start"); }
   void update() override { log().push_back(object().name() + ".update"); }

@@ -37,12 +37,41 @@ TEST_F(SchedulerTest, DelayZeroRunsInTheNextFrameNotAtOnce) {
 }
 
 TEST_F(SchedulerTest, AStepScheduledInsideAStepWaitsForALaterFrame) {
-  Probe* p = scene.probe(scene.add("p"));
-  p->schedule<&Probe::NESTED>(0);
-  scene.host.frame(secondsToMicros(1));  // the nested delay is far shorter than this frame
-  EXPECT_EQ(steps(Probe::log()), (std::vector<std::string>{"NESTED"}));
-  scene.host.frame(secondsToMicros(1));
-  EXPECT_EQ(steps(Probe::log()), (std::vector<std::string>{"NESTED", "A"}));
+  // Delay 0 is due at once: only the phase rule keeps it out of the running step phase.
+  for (double delay : {0.0, 0.000001}) {
+    SCOPED_TRACE(delay);
+    Probe::log().clear();
+    Probe* p = scene.probe(scene.add("p"));
+    p->nestedDelay = delay;
+    p->schedule<&Probe::NESTED>(0);
+    scene.host.frame(secondsToMicros(1));  // the nested delay is far shorter than this frame
+    EXPECT_EQ(steps(Probe::log()), (std::vector<std::string>{"NESTED"}));
+    scene.host.frame(secondsToMicros(1));
+    EXPECT_EQ(steps(Probe::log()), (std::vector<std::string>{"NESTED", "A"}));
+    p->object().destroy();
+  }
+}
+
+TEST_F(SchedulerTest, AStepScheduledByAQueuedTapWaitsForTheNextFrame) {
+  SceneObject a = scene.add("a");
+  ObjectData* d = scene.host.data(a);
+  d->size = {100, 100};
+  d->hasButton = true;
+  d->button.bindings.push_back(
+      {scene.probe(a)->ref(), Probe::staticDescriptor().findHandler("ScheduleA"), "Probe.ScheduleA"});
+  scene.host.frame();
+  Probe::log().clear();
+  scene.host.queueTap({0, 0});
+  scene.host.frame();
+  EXPECT_EQ(Probe::log(), (std::vector<std::string>{"a.ScheduleA", "a.update"}));
+  EXPECT_EQ(scene.host.scheduler().size(), 1u);
+  scene.host.frame();
+  EXPECT_EQ(Probe::log(), (std::vector<std::string>{"a.ScheduleA", "a.update", "a.update", "A"}));
+  // A tap between frames (a script's) is not in any frame: its step runs in the next one.
+  Probe::log().clear();
+  scene.host.tap({0, 0});
+  scene.host.frame();
+  EXPECT_EQ(Probe::log(), (std::vector<std::string>{"a.ScheduleA", "a.update", "A"}));
 }
 
 TEST_F(SchedulerTest, ALongFrameAdvancesAChainByOneStep) {

@@ -52,7 +52,7 @@ class ButtonPassManager : public Component {
 
   // ---- Dial sets: a dial's face is the picture it shows, compared with its set's face array.
   Array<SceneObject> Change1_Go{5}, Change2_Go{4}, Change3_Go{5}, Change4_Go{4}, Change5_Go{4};
-  Array<Picture> Change1_Sp{8}, Change2_Sp{6}, Change3_Sp{6}, Change4_Sp{6}, Change5_Sp{6};
+  Array<Picture> Change1_Sp{8}, Change2_Sp{6}, Change3_Sp{6}, Change4_Sp{8}, Change5_Sp{6};
 
   void APush_Change1_1();
   void APush_Change1_2();
