@@ -53,3 +53,11 @@ target_compile_definitions(tobira_script PRIVATE TOBIRA_SOURCE_DIR="${CMAKE_SOUR
 target_link_options(tobira_script PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0)
 set_target_properties(tobira_script PROPERTIES SUFFIX ".js")
+
+# The game frame timed under node, beside the native game_frame_timing.
+add_executable(game_frame_timing bench/portable/game_frame_timing.cpp)
+target_link_libraries(game_frame_timing PRIVATE tobira_web_game tobira_web_host)
+target_compile_definitions(game_frame_timing PRIVATE TOBIRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_options(game_frame_timing PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
+  -sWASM_ASYNC_COMPILATION=0)
+set_target_properties(game_frame_timing PROPERTIES SUFFIX ".js")

@@ -40,6 +40,9 @@ const Color kAdDim{0, 0, 0, 230.0f / 255.0f};
 }  // namespace
 
 bool DrawList::build(Host& host) {
+  Seen now{&host, host.drawnChanges(), bannerOnScreen(host.ads()), interstitialOnScreen(host.ads())};
+  if (built_ && now == seen_) return false;
+  seen_ = now;
   records_.swap(previous_);
   textHashes_.swap(previousTextHashes_);
   music_.swap(previousMusic_);

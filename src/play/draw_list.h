@@ -45,8 +45,9 @@ struct MusicTrack {
 
 class DrawList {
  public:
-  // Rebuilds the list from the host's objects and adverts. True when it differs from the last
-  // build (then version() moves). Reuses its storage: a steady scene allocates nothing.
+  // Rebuilds the list from the host's objects and adverts, unless nothing drawn changed since the
+  // last build (the host's change count and the adverts on screen). True when it differs from the
+  // last build (then version() moves). Reuses its storage: a steady scene allocates nothing.
   bool build(Host& host);
 
   // Empties the list (its host is gone); the version moves, so nothing old is drawn again.
@@ -67,6 +68,14 @@ class DrawList {
   std::vector<MusicTrack> music_, previousMusic_;
   std::uint32_t version_ = 0;
   bool built_ = false;
+  struct Seen {
+    const Host* host = nullptr;
+    std::uint64_t changes = 0;
+    bool banner = false;
+    AdService::Id interstitial = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  Seen seen_;
   bool adPicturesLooked_ = false;
   Picture banner_, interstitial_, close_;
 };

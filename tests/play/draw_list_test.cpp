@@ -48,19 +48,20 @@ TEST_F(DrawListTest, SceneOrderMasksAndHiddenObjects) {
 
 TEST_F(DrawListTest, VersionMovesOnlyWhenWhatIsDrawnChanges) {
   SceneObject o = image("o", {0, 0, 10, 10});
-  ObjectData* d = host.data(o);
-  d->hasText = true;
-  d->text.value = "one";
+  o.setText("one");
   EXPECT_TRUE(list.build(host));
   std::uint32_t v = list.version();
   EXPECT_FALSE(list.build(host));
+  o.setText("one");
+  o.setLocalPosition(o.localPosition());
+  EXPECT_FALSE(list.build(host)) << "setters that change nothing change nothing";
   EXPECT_EQ(list.version(), v);
-  d->text.value[0] = 'O';  // changed in place: the same buffer
+  const char* text = list.records()[2].text;
+  o.setText("One");  // the same buffer, other words
   EXPECT_TRUE(list.build(host));
+  EXPECT_EQ(list.records()[2].text, text);
   o.setColor(Color{1, 1, 1, 0.5f});
   EXPECT_TRUE(list.build(host));
-  d->music = host.assets().findSound("none");  // still no music: nothing changed
-  EXPECT_FALSE(list.build(host));
   o.hide();
   EXPECT_TRUE(list.build(host));
   EXPECT_EQ(drawn(), (std::vector<std::string>{"#0"}));
