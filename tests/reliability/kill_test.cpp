@@ -1,0 +1,186 @@
+// The real `tobira` binary, playing the walkthrough and the resume script over and over on one save,
+// killed with SIGKILL at random moments: aimed into a commit, just after a commit returned, or at any
+// time (opening the file the last kill left included). After every kill the save passes SQLite's
+// integrity check and holds exactly the state of the last commit the child reported as returned, or
+// of the one it had begun; the next child, a restart from that file, must open it without a warning.
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <sstream>
+
+#include "reliability.h"
+
+namespace tobira::reliability {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Bounds: the test stops at whichever comes first.
+constexpr int kKills = 240;
+constexpr auto kTimeBound = std::chrono::seconds(100);
+
+std::string hex(std::uint64_t v) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+// The session: each walkthrough from an empty save, repeated more often than any child lives.
+std::vector<std::string> sessionArgs(const std::string& save) {
+  std::vector<std::string> args = {"script", "--save", save};
+  for (int i = 0; i < 4; ++i)
+    for (const char* script : {"tests/walkthrough/full_game.tscript", "tests/walkthrough/resume.tscript"}) {
+      args.push_back("tests/reliability/fresh.tscript");
+      args.push_back(script);
+    }
+  return args;
+}
+
+// What the child said through its commit log: the last state it committed and got back, and a
+// state it had begun committing when it died.
+struct Reported {
+  int returned = 0;
+  std::string lastReturned;
+  std::string inFlight;
+  std::string partial;  // an unfinished line
+
+  void take(const char* bytes, std::size_t n) {
+    partial.append(bytes, n);
+    std::size_t end;
+    while ((end = partial.find('\n')) != std::string::npos) {
+      std::string line = partial.substr(0, end);
+      partial.erase(0, end + 1);
+      if (line.starts_with("pending ")) {
+        inFlight = line.substr(8);
+      } else if (line.starts_with("returned ")) {
+        lastReturned = line.substr(9);
+        inFlight.clear();
+        ++returned;
+      }
+    }
+  }
+};
+
+enum class Aim { IntoACommit, AfterAReturn, AnyTime };
+
+struct Tally {
+  int kills = 0;
+  int byAim[3] = {0, 0, 0};
+  int inFlight = 0;  // kills that found a commit begun and not returned
+  long commitsReturned = 0;
+};
+
+TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
+  ScratchDir dir;
+  const std::string save = dir.file("save.db");
+  const std::string temp = dir.file("tmp");
+  fs::create_directory(temp);
+  std::random_device seedSource;
+  const unsigned seed = seedSource();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+
+  std::string known = hex(storeFingerprint(StoreRows{}));  // what the file holds before each child
+  Tally tally;
+  const Clock::time_point deadline = Clock::now() + kTimeBound;
+  while (tally.kills < kKills && Clock::now() < deadline) {
+    int log[2];
+    ASSERT_EQ(pipe(log), 0);
+    Aim aim = static_cast<Aim>(std::uniform_int_distribution<int>(0, 2)(random));
+    // Which commit to aim at: the first walkthrough's new game and its first rooms make about fifty
+    // commits within half a second of the start, the big new-game frame among them.
+    int target = std::uniform_int_distribution<int>(1, 60)(random);
+    auto anyTime = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 600'000)(random));
+    auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200)(random));
+
+    const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
+    Child child = start(sessionArgs(save),
+                        {"TOBIRA_COMMIT_LOG=/dev/fd/" + std::to_string(log[1]), "TMPDIR=" + temp,
+                         "ASAN_OPTIONS=detect_leaks=0"},
+                        out, err, [&] { close(log[0]); });
+    close(log[1]);
+    const Clock::time_point started = Clock::now();
+
+    Reported reported;
+    bool ended = false;
+    Clock::time_point killAt = aim == Aim::AnyTime ? started + anyTime : Clock::time_point::max();
+    char buffer[4096];
+    while (!ended) {
+      Clock::time_point now = Clock::now();
+      if (now >= killAt) break;
+      int wait = killAt == Clock::time_point::max()
+                     ? 2000
+                     : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count());
+      pollfd p{log[0], POLLIN, 0};
+      if (poll(&p, 1, wait) <= 0) {
+        if (killAt == Clock::time_point::max()) break;  // silent for two seconds: kill it anyway
+        continue;
+      }
+      ssize_t n = read(log[0], buffer, sizeof buffer);
+      if (n <= 0) {
+        ended = true;  // the session finished before the aimed commit
+        break;
+      }
+      int before = reported.returned;
+      bool wasPending = !reported.inFlight.empty();
+      reported.take(buffer, static_cast<std::size_t>(n));
+      if (aim == Aim::AfterAReturn && reported.returned >= target && before < target) {
+        killAt = Clock::now();
+      } else if (aim == Aim::IntoACommit && !wasPending && !reported.inFlight.empty() &&
+                 reported.returned + 1 >= target) {
+        killAt = Clock::now() + delay;
+        while (Clock::now() < killAt) {
+        }
+      }
+    }
+    kill(child.pid, SIGKILL);
+    int status = finish(child);
+    // What was written before the kill is still in the pipe.
+    for (ssize_t n; (n = read(log[0], buffer, sizeof buffer)) > 0;) reported.take(buffer, static_cast<std::size_t>(n));
+    close(log[0]);
+    ++tally.kills;
+    ++tally.byAim[static_cast<int>(aim)];
+    tally.commitsReturned += reported.returned;
+    if (!reported.inFlight.empty()) ++tally.inFlight;
+
+    const std::string said = readBytes(err);
+    ASSERT_EQ(said.find("warning"), std::string::npos)
+        << "kill " << tally.kills << ": the restart warned:\n" << said;
+    ASSERT_EQ(said.find("rror"), std::string::npos) << "kill " << tally.kills << ":\n" << said << readBytes(out);
+    if (ended) {
+      ASSERT_EQ(status, 0) << readBytes(out);
+    }
+
+    SaveState state = fs::exists(save) ? readSave(save, dir.path()) : SaveState{"", "ok", {}};
+    ASSERT_EQ(state.error, "") << "kill " << tally.kills;
+    ASSERT_EQ(state.integrity, "ok") << "kill " << tally.kills;
+    std::string found = hex(storeFingerprint(state.rows));
+    std::string expected = reported.lastReturned.empty() ? known : reported.lastReturned;
+    if (found != expected) {
+      ASSERT_EQ(found, reported.inFlight)
+          << "kill " << tally.kills << " (" << reported.returned << " commits returned): the file holds neither the last "
+          << "returned commit " << expected << " nor the one in flight";
+    }
+    known = found;
+    fs::remove_all(temp);
+    fs::create_directory(temp);
+  }
+
+  // A last restart, played to the end: no warning, every expectation met.
+  const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
+  Child last = start({"script", "--save", save, "tests/reliability/fresh.tscript", "tests/walkthrough/full_game.tscript"},
+                     {"TMPDIR=" + temp}, out, err);
+  EXPECT_EQ(finish(last), 0) << readBytes(out) << readBytes(err);
+  EXPECT_EQ(readBytes(err), "");
+
+  std::printf("kills: %d (into a commit %d, after a return %d, any time %d); commits in flight at the kill: %d; "
+              "commits returned: %ld; commits lost: 0\n",
+              tally.kills, tally.byAim[0], tally.byAim[1], tally.byAim[2], tally.inFlight, tally.commitsReturned);
+  EXPECT_GE(tally.kills, 50) << "too few kills to show anything";
+}
+
+}  // namespace
+}  // namespace tobira::reliability
