@@ -40,7 +40,12 @@ struct ReadResult {
 };
 
 ReadOutcome outcomeOf(int rc) {
+  // No room for the shared-memory index (a full disk): the file itself may be sound.
+  if (rc == SQLITE_IOERR_SHMOPEN || rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_SHMMAP)
+    return ReadOutcome::ReadOnly;
   switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return ReadOutcome::ReadOnly;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
@@ -227,6 +232,7 @@ Db openDb(const std::string& name, int flags, int* rc) {
   *rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);
   if (*rc != SQLITE_OK) return nullptr;
+  sqlite3_extended_result_codes(db.get(), 1);
   // Another process holding the file briefly should not cost a frame more than this.
   sqlite3_busy_timeout(db.get(), 100);
   return db;
@@ -235,6 +241,14 @@ Db openDb(const std::string& name, int flags, int* rc) {
 StoreContents cannotWrite(std::string why, StoreRows rows = {}) {
   return {std::move(rows), std::move(why)};
 }
+
+// WAL with synchronous=NORMAL: a commit is an append to the log, with no fsync in the frame; a
+// killed process keeps every commit that returned, and a power cut loses at most the last few whole
+// commits, never one half-written. The log is folded in by checkpoint(), between frames.
+const char* const kSetup =
+    "PRAGMA journal_mode = WAL;"
+    "PRAGMA synchronous = NORMAL;"
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
 
 // SQLite runs its own checkpoint inside a commit once the log passes this many pages; we run it
 // between frames when the log has passed the same size.
@@ -256,6 +270,7 @@ class SqliteBackend final : public StoreBackend {
   // Makes `db` the store's file: journal settings, table and kept statements. Empty when it can
   // take writes, else the reason.
   std::optional<std::string> attach(Db db);
+  std::optional<std::string> create();
   bool run(sqlite3_stmt* st, std::string* why);
 
   std::string path_;
@@ -324,8 +339,9 @@ StoreContents SqliteBackend::recover(const ReadResult& read, const Warn& warn) {
   }
   warn("preference store " + path_ + " " + what + " (" + read.reason + "); moved it to " + aside +
        " and started an empty store");
+  if (auto failed = create()) return cannotWrite(*failed);
   int rc = SQLITE_OK;
-  Db db = openDb(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
+  Db db = openDb(path_, SQLITE_OPEN_READWRITE, &rc);
   if (!db) return cannotWrite(sqlite3_errstr(rc));
   if (auto failed = attach(std::move(db))) return cannotWrite(*failed);
   return {};
@@ -334,13 +350,18 @@ StoreContents SqliteBackend::recover(const ReadResult& read, const Warn& warn) {
 StoreContents SqliteBackend::load(const Warn& warn) {
   if (auto refused = checkPlace()) return *refused;
   if (auto refused = keepOrphanLog(warn)) return *refused;
-  bool existed = present(path_);
+  std::error_code ec;
+  if (!present(path_)) {
+    if (auto failed = create()) return cannotWrite(*failed);
+  } else if (fs::file_size(path_, ec) == 0 && !ec) {
+    // The game never leaves an empty file (it creates the file whole): something cut it short.
+    return recover(corrupt("the file is empty"), warn);
+  }
 
   int rc = SQLITE_OK;
-  Db db = openDb(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
+  Db db = openDb(path_, SQLITE_OPEN_READWRITE, &rc);
   ReadResult read;
   if (!db) {
-    if (!existed) return cannotWrite(std::string("cannot create it: ") + sqlite3_errstr(rc));
     read = {ReadOutcome::Unreadable, sqlite3_errstr(rc), {}};
   } else {
     read = readStore(db.get());
@@ -366,15 +387,31 @@ StoreContents SqliteBackend::load(const Warn& warn) {
   return recover(read, warn);
 }
 
+// A new store file appears whole, header and table included, or not at all: it is made under
+// another name and renamed into place, so a process killed meanwhile never leaves an empty file.
+std::optional<std::string> SqliteBackend::create() {
+  const std::string fresh = path_ + ".new";
+  std::error_code ec;
+  // Only a creation cut short leaves these; they are ours.
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(fresh + suffix, ec);
+  int rc = SQLITE_OK;
+  Db db = openDb(fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
+  if (!db) return std::string("cannot create it: ") + sqlite3_errstr(rc);
+  std::optional<std::string> failed;
+  if (sqlite3_exec(db.get(), kSetup, nullptr, nullptr, nullptr) != SQLITE_OK)
+    failed = std::string("cannot create it: ") + sqlite3_errmsg(db.get());
+  db.reset();  // closing folds the log into the file and removes it
+  if (!failed) {
+    fs::rename(fresh, path_, ec);
+    if (ec) failed = "cannot create it: " + ec.message();
+  }
+  if (failed)
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(fresh + suffix, ec);
+  return failed;
+}
+
 std::optional<std::string> SqliteBackend::attach(Db db) {
-  // WAL with synchronous=NORMAL: a commit is an append to the log, with no fsync in the frame; a
-  // killed process keeps every commit that returned, and a power cut loses at most the last few
-  // whole commits, never one half-written. The log is folded in by checkpoint(), between frames.
-  const char* setup =
-      "PRAGMA journal_mode = WAL;"
-      "PRAGMA synchronous = NORMAL;"
-      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
-  bool ok = sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) == SQLITE_OK;
+  bool ok = sqlite3_exec(db.get(), kSetup, nullptr, nullptr, nullptr) == SQLITE_OK;
   auto prepare = [&](const char* sql, Stmt& st) {
     sqlite3_stmt* raw = nullptr;
     ok = ok && sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) == SQLITE_OK;
