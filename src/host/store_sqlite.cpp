@@ -286,6 +286,8 @@ std::optional<StoreContents> SqliteBackend::checkPlace() {
   if (!parent.empty() && !fs::exists(parent, ec)) {
     fs::create_directories(parent, ec);
     if (ec) return cannotWrite("cannot create the directory " + parent.string() + ": " + ec.message());
+  } else if (!parent.empty() && !fs::is_directory(parent, ec)) {
+    return cannotWrite(parent.string() + " is not a directory");
   }
   fs::file_status link = fs::symlink_status(path_, ec);
   fs::file_status target = fs::status(path_, ec);
@@ -374,7 +376,7 @@ StoreContents SqliteBackend::load(const Warn& warn) {
       return {read.rows, std::nullopt};
     case ReadOutcome::ReadOnly:
       db.reset();
-      if (auto contents = readOnly(read.reason, read)) return *contents;
+      if (auto contents = readOnly(std::string(read.reason), read)) return *contents;
       if (read.outcome == ReadOutcome::Busy) return cannotWrite("it is in use by another process (" + read.reason + ")");
       break;
     case ReadOutcome::Busy:

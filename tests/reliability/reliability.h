@@ -45,7 +45,10 @@ class ScratchDir {
   std::string path_;
 };
 
+// The bytes of a regular file; nothing for anything else (a FIFO would wait for a writer).
 inline std::string readBytes(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(path, ec))) return {};
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
