@@ -213,7 +213,9 @@ def build_world_objects(scene, im):
         scene.obj(field, parent="Unused")
         im[field] = field
 
-    coin = scene.picture("world/lock_coin", BRASS, "coin")
+    # Each place shows the coin it holds: CoinFaces picks the face by the coin's kind.
+    faces = [scene.picture(f"world/lock_coin_{kind}") for kind in ("copper", "silver", "gold")]
+    coin = faces[0]
     im["Coin_Go"] = []
     for i, (x, y) in enumerate(COIN_PLACES):
         name = f"Coin_Go_{i}"
@@ -224,6 +226,8 @@ def build_world_objects(scene, im):
         name = f"Last_Go_{i}"
         rect_obj(scene, name, "LASTPASS", (x, y, 90, 90), active=False, image=image(coin))
         im["Last_Go"].append(name)
+    scene.obj("CoinFaces")
+    scene.component("CoinFaces", "CoinFaces").update({"items": "ItemManager", "faces": faces})
 
 
 def slot_pictures(scene, empty):

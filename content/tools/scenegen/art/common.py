@@ -1,6 +1,8 @@
 """Palette and the pieces many pictures share: walls, floors, wooden panels, brass plates, the
 parchment card, coins."""
 from scenegen.art.canvas import Canvas, INK, LINE, shade, tint  # noqa: F401
+import math
+
 from scenegen.art import font
 
 CREAM = "#F6E7C8"
@@ -110,8 +112,31 @@ def coin(c, x, y, r, colour, mark=None, sw=LINE):
            None, tint(colour, 0.5), max(1.5, r * 0.08))
     if mark == "door":
         door_symbol(c, x, y - r * 0.05, r * 0.5, shade(colour, 0.4))
+    elif mark in COIN_MARKS:
+        COIN_MARKS[mark](c, x, y, r * 0.36, shade(colour, 0.4))
     elif mark:
         font.text(c, mark, x, y - r * 0.3, r * 0.6, shade(colour, 0.45), weight=max(1.5, r * 0.09))
+
+
+def _ring_mark(c, x, y, s, col):
+    c.circle(x, y, s * 0.7, None, stroke=col, sw=max(1.5, s * 0.3))
+
+
+def _diamond_mark(c, x, y, s, col):
+    c.poly([(x, y + s), (x + s * 0.75, y), (x, y - s), (x - s * 0.75, y)], col, None)
+
+
+def _star_mark(c, x, y, s, col):
+    pts = []
+    for i in range(10):
+        a = math.radians(i * 36)
+        rr = s * (1.1 if i % 2 == 0 else 0.45)
+        pts.append((x + math.sin(a) * rr, y + math.cos(a) * rr))
+    c.poly(pts, col, None)
+
+
+# The small coins' engravings, so the three differ in shape as well as metal.
+COIN_MARKS = {"copper": _ring_mark, "silver": _diamond_mark, "gold": _star_mark}
 
 
 def door_symbol(c, x, y, s, colour=INK):

@@ -7,7 +7,7 @@ from scenegen.art import picture
 from scenegen.art import font
 from scenegen.art.canvas import Canvas
 from scenegen.art.common import (INK, LINE, shade, tint, BRASS, CREAM, NAVY, RUBY, IRON, LAMP, MINT,
-                                 STONE, WHITE, DARK, GOLD, SAGE, DUSK, LEAF, coin)
+                                 STONE, WHITE, DARK, GOLD, COPPER, SILVER, SAGE, DUSK, LEAF, coin)
 
 BLUE = "#2F6DB5"
 CHOC, PINK, VANILLA = "#5B3A24", "#F2A7B8", "#FFF1D0"
@@ -398,10 +398,11 @@ def button3(path, m):
     return c.svg()
 
 
-@picture("world/lock_coin")
+@picture("re:world/lock_coin_(copper|silver|gold)")
 def lock_coin(path, m):
     c = Canvas(100, 100)
-    coin(c, 0, 0, 44, GOLD)
+    kind = m.group(1)
+    coin(c, 0, 0, 44, {"copper": COPPER, "silver": SILVER, "gold": GOLD}[kind], mark=kind)
     return c.svg()
 
 

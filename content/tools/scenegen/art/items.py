@@ -126,9 +126,7 @@ def brass_gear(c):
 
 def coin_of(colour, mark=None):
     def d(c):
-        coin(c, 0, 0, 36, colour)
-        if mark == "door":
-            door_symbol(c, 0, -1, 22, shade(colour, 0.45))
+        coin(c, 0, 0, 36, colour, mark=mark)
     return d
 
 
@@ -138,8 +136,8 @@ def big_coin(c):
 
 
 ITEMS = {
-    "01": matchbox, "02": lambda c: gem(c, EMERALD), "03": cake_knife, "04": coin_of(COPPER),
-    "05": rag, "06": coin_of(SILVER), "07": letter_opener, "08": coin_of(GOLD), "09": big_coin,
+    "01": matchbox, "02": lambda c: gem(c, EMERALD), "03": cake_knife, "04": coin_of(COPPER, "copper"),
+    "05": rag, "06": coin_of(SILVER, "silver"), "07": letter_opener, "08": coin_of(GOLD, "gold"), "09": big_coin,
     "10": lambda c: gem(c, RUBY, 34), "11": magnifier, "12": key_blade, "12_assembled": key_assembled,
     "13": key_bow, "15": brass_gear, "17": wrench, "20": flask, "21": ice_coin, "22": door_key,
 }
