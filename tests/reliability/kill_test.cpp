@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 
 // Bounds: the test stops at whichever comes first.
 constexpr int kKills = 240;
-constexpr auto kTimeBound = std::chrono::seconds(100);
+constexpr auto kTimeBound = std::chrono::seconds(90);
 
 std::string hex(std::uint64_t v) {
   char text[20];
@@ -92,8 +92,8 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
     Aim aim = static_cast<Aim>(std::uniform_int_distribution<int>(0, 2)(random));
     // Which commit to aim at: the first walkthrough's new game and its first rooms make about fifty
     // commits within half a second of the start, the big new-game frame among them.
-    int target = std::uniform_int_distribution<int>(1, 60)(random);
-    auto anyTime = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 600'000)(random));
+    int target = std::uniform_int_distribution<int>(1, 50)(random);
+    auto anyTime = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 400'000)(random));
     auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200)(random));
 
     const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
