@@ -156,7 +156,7 @@ std::map<std::string, std::string> listing(const std::string& dir) {
 // The game as a player meets it, in a child process (with privileges dropped when the test runs as
 // root, so that permissions bind): the title, a new game, its first view. The child reports the
 // scene, the new game's flag and what was warned.
-std::string playNewGame(const std::string& save, bool asNobody, bool fullDisk) {
+std::string playNewGame(const std::string& content, const std::string& save, bool asNobody, bool fullDisk) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return "error: pipe";
   pid_t pid = fork();
@@ -172,7 +172,7 @@ std::string playNewGame(const std::string& save, bool asNobody, bool fullDisk) {
     std::ostringstream warnings;
     try {
       HostOptions options;
-      options.contentDir = kSource + "/content";
+      options.contentDir = content;
       options.savePath = save;
       options.warnings = &warnings;
       Host host(std::move(options));
@@ -211,6 +211,15 @@ TEST(DamagedSave, TheGameRunsSaysOneLineAndKeepsTheDamage) {
   ScratchDir scratch;
   chmod(scratch.path().c_str(), 0755);
   const bool asNobody = geteuid() == 0;
+  // Whatever the checkout's permissions, the unprivileged player can read its own copy of the game.
+  std::string content = kSource + "/content";
+  if (asNobody) {
+    content = scratch.file("content");
+    fs::create_directory(content);
+    for (const char* part : {"index.json", "scenes", "pictures", "sounds", "ads"})
+      fs::copy(kSource + "/content/" + part, content + "/" + part, fs::copy_options::recursive);
+    chownAll(content);
+  }
   int tried = 0;
   for (const Case& c : cases(scratch.path())) {
     SCOPED_TRACE(c.name);
@@ -227,7 +236,7 @@ TEST(DamagedSave, TheGameRunsSaysOneLineAndKeepsTheDamage) {
     const std::string original = readBytes(save + c.keptSuffix);
     const auto before = listing(dir);
 
-    const std::string said = playNewGame(save, asNobody, c.fullDisk);
+    const std::string said = playNewGame(content, save, asNobody, c.fullDisk);
     if (locker) sqlite3_close(locker);
     if (c.lockDirectory) chmod(fs::path(save).parent_path().c_str(), 0700);
 

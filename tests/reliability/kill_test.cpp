@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -78,8 +79,9 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
   const std::string save = dir.file("save.db");
   const std::string temp = dir.file("tmp");
   fs::create_directory(temp);
-  std::random_device seedSource;
-  const unsigned seed = seedSource();
+  // TOBIRA_KILL_SEED repeats a run's choice of moments (the timing itself never repeats exactly).
+  const char* given = std::getenv("TOBIRA_KILL_SEED");
+  const unsigned seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
 
