@@ -1,4 +1,4 @@
-// Picture textures, made lazily and kept while they are drawn.
+// Picture textures, made lazily or ahead of need, kept while recently shown.
 #include "frontend/picture_cache.h"
 
 #include <SDL.h>
@@ -14,22 +14,13 @@
 namespace tobira::frontend {
 namespace {
 
-// Enough for every picture of a few screens at a high-DPI size; beyond it, old sizes go.
-constexpr std::size_t kBudgetBytes = std::size_t{256} << 20;
-// Textures drawn in the last few frames are never evicted: they are on screen.
-constexpr std::uint64_t kKeepFrames = 2;
-
 bool isSvg(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
 
-std::uint64_t keyOf(int id, int w, int h) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) << 32) |
-         (static_cast<std::uint64_t>(w & 0xffff) << 16) | static_cast<std::uint64_t>(h & 0xffff);
-}
+}  // namespace
 
-// The SVG drawn to fill exactly w x h pixels, stretched as an image stretches its picture.
-SDL_Surface* rasterize(const std::string& file, int w, int h) {
+SDL_Surface* rasterizeSvgFile(const std::string& file, int w, int h) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     SDL_SetError("cannot read %s", file.c_str());
@@ -49,10 +40,9 @@ SDL_Surface* rasterize(const std::string& file, int w, int h) {
   return s;
 }
 
-}  // namespace
-
-PictureCache::PictureCache(SDL_Renderer* renderer, AssetLibrary& assets, std::ostream& warnings)
-    : renderer_(renderer), assets_(assets), warnings_(warnings) {
+PictureCache::PictureCache(SDL_Renderer* renderer, AssetLibrary& assets, std::ostream& warnings,
+                           std::size_t budgetBytes)
+    : renderer_(renderer), assets_(assets), warnings_(warnings), budget_(budgetBytes) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     if (info.max_texture_width > 0) maxSize_ = std::min(maxSize_, info.max_texture_width);
@@ -71,34 +61,73 @@ void PictureCache::clear() {
   bytes_ = 0;
 }
 
+void PictureCache::textureSize(Picture picture, int* width, int* height) const {
+  const bool vector = isSvg(picture.path());
+  *width = vector ? std::min(*width, maxSize_) : 0;
+  *height = vector ? std::min(*height, maxSize_) : 0;
+}
+
+std::uint64_t PictureCache::keyFor(Picture picture, int w, int h) const {
+  textureSize(picture, &w, &h);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(picture.id())) << 32) |
+         (static_cast<std::uint64_t>(w & 0xffff) << 16) | static_cast<std::uint64_t>(h & 0xffff);
+}
+
+bool PictureCache::has(Picture picture, int width, int height) const {
+  return !picture.none() && entries_.count(keyFor(picture, width, height)) != 0;
+}
+
+void PictureCache::keep(Picture picture, int width, int height) {
+  if (picture.none()) return;
+  auto it = entries_.find(keyFor(picture, width, height));
+  if (it == entries_.end()) return;
+  it->second.lastUse = use_;
+  it->second.lookahead = lookahead_;
+}
+
 SDL_Texture* PictureCache::get(Picture picture, int width, int height) {
   if (picture.none() || width <= 0 || height <= 0) return nullptr;
-  const bool vector = isSvg(picture.path());
-  // Raster pictures have one texture whatever the size they are drawn at.
-  int w = vector ? std::min(width, maxSize_) : 0, h = vector ? std::min(height, maxSize_) : 0;
-  std::uint64_t key = keyOf(picture.id(), w, h);
+  std::uint64_t key = keyFor(picture, width, height);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
-    it->second.lastFrame = frame_;
+    it->second.lastUse = use_;
     return it->second.texture;
   }
   if (failed_.count(picture.id())) return nullptr;
+  int w = width, h = height;
+  textureSize(picture, &w, &h);
   std::size_t bytes = 0;
-  SDL_Texture* texture = load(picture, vector, w, h, &bytes);
+  SDL_Texture* texture = load(picture, w > 0, w, h, &bytes);
   if (!texture) {
     failed_.insert(picture.id());
     return nullptr;
   }
-  entries_.emplace(key, Entry{texture, frame_, bytes});
+  entries_.emplace(key, Entry{texture, use_, bytes});
   bytes_ += bytes;
   return texture;
+}
+
+void PictureCache::adopt(Picture picture, int width, int height, SDL_Surface* surface) {
+  if (!surface) return;
+  std::uint64_t key = keyFor(picture, width, height);
+  if (picture.none() || entries_.count(key)) {
+    SDL_FreeSurface(surface);
+    keep(picture, width, height);
+    return;
+  }
+  std::size_t bytes = 0;
+  SDL_Texture* texture = toTexture(picture, surface, &bytes);
+  if (!texture) return;
+  entries_.emplace(key, Entry{texture, use_, bytes, lookahead_});
+  bytes_ += bytes;
+  if (bytes_ > budget_) evict();
 }
 
 SDL_Texture* PictureCache::load(Picture picture, bool vector, int w, int h, std::size_t* bytes) {
   const std::string full = assets_.fullPath(picture.path());
   SDL_Surface* surface = nullptr;
   if (vector) {
-    surface = rasterize(full, w, h);
+    surface = rasterizeSvgFile(full, w, h);
     ++rasterizations_;
   } else {
     surface = IMG_Load(full.c_str());
@@ -107,6 +136,10 @@ SDL_Texture* PictureCache::load(Picture picture, bool vector, int w, int h, std:
     warnings_ << "warning: picture " << picture.path() << " cannot be loaded: " << SDL_GetError() << "\n";
     return nullptr;
   }
+  return toTexture(picture, surface, bytes);
+}
+
+SDL_Texture* PictureCache::toTexture(Picture picture, SDL_Surface* surface, std::size_t* bytes) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   *bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
   SDL_FreeSurface(surface);
@@ -121,17 +154,25 @@ SDL_Texture* PictureCache::load(Picture picture, bool vector, int w, int h, std:
 }
 
 void PictureCache::endFrame() {
-  ++frame_;
-  if (bytes_ > kBudgetBytes) evict();
+  drawn_ = use_++;
+  if (bytes_ > budget_) evict();
 }
 
 void PictureCache::evict() {
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> old;  // last frame, key
+  // Least recently shown first, and what is one tap away after the rest; what the last drawn
+  // frame showed stays, whatever it costs.
+  struct Old {
+    bool ahead;
+    std::uint64_t lastUse, key;
+    bool operator<(const Old& o) const { return ahead != o.ahead ? !ahead : lastUse < o.lastUse; }
+  };
+  std::vector<Old> old;
   for (auto& [key, e] : entries_)
-    if (e.lastFrame + kKeepFrames < frame_) old.emplace_back(e.lastFrame, key);
+    if (e.lastUse < drawn_) old.push_back(Old{e.lookahead == lookahead_, e.lastUse, key});
   std::sort(old.begin(), old.end());
-  for (auto& [last, key] : old) {
-    if (bytes_ <= kBudgetBytes / 2) break;
+  for (const Old& o : old) {
+    const std::uint64_t key = o.key;
+    if (bytes_ <= budget_) break;
     auto it = entries_.find(key);
     bytes_ -= it->second.bytes;
     SDL_DestroyTexture(it->second.texture);

@@ -11,14 +11,14 @@
 #include <optional>
 
 #include "frontend/frame_pacer.h"
-#include "play/house_ads.h"
 #include "frontend/frontend.h"
 #include "frontend/input.h"
 #include "frontend/mixer_audio.h"
-#include "frontend/scene_drawer.h"
+#include "frontend/screen.h"
 #include "frontend/system_browser.h"
 #include "host/error.h"
 #include "host/host.h"
+#include "play/house_ads.h"
 
 namespace tobira::frontend {
 namespace {
@@ -26,6 +26,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Taken while the program's statics are made, as close to launch as this code can see.
 const Clock::time_point kLaunched = Clock::now();
+
+// Making a texture of a full view costs about a millisecond: a few per turn keep a frame on time.
+constexpr int kAdoptionsPerTurn = 3;
+constexpr int kAdoptionPauseMs = 2;
 
 bool noDisplay(std::string* why) {
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -95,8 +99,7 @@ bool openWindow(Vec2 canvas, Window* out) {
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!out->window) return false;
   SDL_SetWindowMinimumSize(out->window, 180, 320);
-  out->renderer = SDL_CreateRenderer(out->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!out->renderer) out->renderer = SDL_CreateRenderer(out->window, -1, SDL_RENDERER_SOFTWARE);
+  out->renderer = createWindowRenderer(out->window);
   return out->renderer != nullptr;
 }
 
@@ -114,11 +117,15 @@ class Game {
     ads_ = static_cast<HouseAds*>(&host_->ads());
     audio_ = std::make_unique<MixerAudio>(host_->assets(), warnings_);
     host_->setAudioOut(audio_.get());
-    drawer_ = std::make_unique<SceneDrawer>(window.renderer, *host_);
+    screen_ = std::make_unique<Screen>(window.renderer, *host_, true, [] {
+      SDL_Event e{};
+      e.type = SDL_USEREVENT;
+      SDL_PushEvent(&e);  // wakes the loop to make textures of what is ready
+    });
     host_->loadSceneNow(options.scene);
   }
   ~Game() {
-    drawer_.reset();
+    screen_.reset();
     if (host_) host_->setAudioOut(nullptr);
     audio_.reset();
     host_.reset();  // commits what the last frame left pending
@@ -132,21 +139,12 @@ class Game {
   }
 
  private:
-  // What the window shows: the host's drawn changes and the adverts on screen.
-  struct Seen {
-    std::uint64_t changes = 0;
-    bool banner = false;
-    AdService::Id interstitial = 0;
-    bool operator==(const Seen&) const = default;
-  };
-
   void handle(const SDL_Event& e);
   void setPaused(bool paused);
   void frame();
   void wake();
   Micros realNow() const;
   std::optional<Micros> nextStepIn() const;
-  Seen seen() const;
   Viewport viewport() const;
 
   Window& window_;
@@ -154,14 +152,14 @@ class Game {
   std::unique_ptr<Host> host_;
   HouseAds* ads_ = nullptr;
   std::unique_ptr<MixerAudio> audio_;
-  std::unique_ptr<SceneDrawer> drawer_;
+  std::unique_ptr<Screen> screen_;
   PointerEvents taps_;
   bool quit_ = false, paused_ = false, minimized_ = false, background_ = false;
   bool firstFrameLogged_ = false;
   FramePacer pacer_;
-  Seen drawn_;
-  bool needsDraw_ = true;  // nothing shown yet, or the window lost what it showed
-  bool woken_ = false;     // input came since the last frame
+  std::uint64_t heard_ = ~std::uint64_t{0};  // drawn changes when the music was last matched
+  bool needsDraw_ = true;                    // nothing shown yet, or the window lost what it showed
+  bool woken_ = false;                       // input came since the last frame
 };
 
 Viewport Game::viewport() const {
@@ -249,11 +247,6 @@ std::optional<Micros> Game::nextStepIn() const {
   return std::max<Micros>(due - host_->now(), 0);
 }
 
-Game::Seen Game::seen() const {
-  const AdService& ads = host_->ads();
-  return Seen{host_->drawnChanges(), bannerOnScreen(ads), interstitialOnScreen(ads)};
-}
-
 void Game::frame() {
   FramePacer::Steps steps = pacer_.begin(realNow());
   const std::uint64_t plays = host_->totalPlays(), commits = host_->store().commitsWritten();
@@ -263,19 +256,21 @@ void Game::frame() {
   host_->frame(steps.last);
   const bool stepsRan = due && before + *due <= host_->now();
 
-  Seen now = seen();
-  const bool changed = !(now == drawn_);
-  if (changed || needsDraw_) {
-    if (now.changes != drawn_.changes || needsDraw_) audio_->updateMusic(*host_);
-    drawer_->draw(viewport());
-    SDL_RenderPresent(window_.renderer);
-    drawn_ = now;
-    needsDraw_ = false;
+  if (host_->drawnChanges() != heard_) {
+    heard_ = host_->drawnChanges();
+    audio_->updateMusic(*host_);
   }
+  const bool changed = screen_->show(viewport(), needsDraw_) && !needsDraw_;
+  needsDraw_ = false;
   const bool quiet = !changed && !stepsRan && !woken_ && host_->totalPlays() == plays &&
                      host_->store().commitsWritten() == commits;
   woken_ = false;
   pacer_.end(quiet, nextStepIn());
+  if (pacer_.sleeping()) {
+    // Standing still: the moment for work that must not fall inside a frame.
+    screen_->settled(viewport());
+    if (host_->store().checkpointDue()) host_->store().checkpoint();
+  }
   if (!firstFrameLogged_) {
     firstFrameLogged_ = true;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kLaunched).count();
@@ -298,10 +293,13 @@ int Game::run() {
       while (!quit_ && SDL_PollEvent(&e)) handle(e);
       continue;
     }
+    // Pictures rasterized ahead become textures between frames, a few at a time.
+    const bool more = screen_->adoptPrepared(kAdoptionsPerTurn);
     Micros wait = pacer_.wakeAt() - realNow();
     if (wait > 0) {
       // Sleep until the next frame is due or an event comes; then look again.
       int ms = static_cast<int>((wait + 999) / 1000);
+      if (more) ms = std::min(ms, kAdoptionPauseMs);
       if (SDL_WaitEventTimeout(&e, ms)) {
         handle(e);
         while (!quit_ && SDL_PollEvent(&e)) handle(e);
@@ -319,6 +317,7 @@ int Game::run() {
 }  // namespace
 
 int play(const PlayOptions& options) {
+  mapLargeBuffersApart();
   std::string why;
   if (noDisplay(&why)) {
     std::cerr << "tobira play: no display (" << why

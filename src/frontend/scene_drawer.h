@@ -25,6 +25,8 @@ class SceneDrawer {
   void draw(const Viewport& viewport, bool overlay = false);
 
   const PictureCache& pictures() const { return pictures_; }
+  PictureCache& pictures() { return pictures_; }
+  float scale() const { return lastScale_; }  // of the last frame drawn
   const TextCache& texts() const { return texts_; }
 
  private:

@@ -1,0 +1,409 @@
+// The worker that tries the player's next taps on a copy of the game and rasterizes what they show.
+#include "frontend/lookahead.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "frontend/picture_cache.h"
+#include "play/draw_list.h"
+
+namespace tobira::frontend {
+namespace {
+
+// Long enough for a tap's chain to show where it leads: the title's start loads the game after
+// 5 s; beyond that the copy has drifted too far from the game to be worth drawing.
+constexpr int kTrialFrames = 6 * 60;
+constexpr Micros kTrialFrame = 16'667;
+constexpr int kCalmFrames = 3;
+// Rasterized surfaces waiting for the main thread: a few full views.
+constexpr std::size_t kReadyBytes = std::size_t{8} << 20;
+
+bool isSvg(const std::string& path) {
+  return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+std::string sizeKey(const std::string& path, int w, int h) {
+  return path + " " + std::to_string(w) + "x" + std::to_string(h);
+}
+
+// The objects of the scene load `serial`, parents before children, in drawing order.
+void treeOrder(const Host& host, int serial, std::vector<std::uint32_t>* out) {
+  out->clear();
+  std::vector<std::uint32_t> stack(host.roots().rbegin(), host.roots().rend());
+  while (!stack.empty()) {
+    std::uint32_t i = stack.back();
+    stack.pop_back();
+    const ObjectData* d = host.data(host.handle(i));
+    if (!d || d->scene != serial) continue;
+    out->push_back(i);
+    for (auto c = d->children.rbegin(); c != d->children.rend(); ++c) stack.push_back(*c);
+  }
+}
+
+std::vector<Component*> sceneComponents(const Host& host) {
+  std::vector<Component*> out;
+  for (Component* c : host.components()) {
+    const ObjectData* d = host.data(c->object());
+    if (d && d->scene == host.sceneSerial()) out.push_back(c);
+  }
+  return out;
+}
+
+template <class T>
+void saveArray(const Array<T>& a, GameSnapshot::Fields* f) {
+  f->numbers.push_back(static_cast<double>(a.size()));
+  for (const T& v : a) f->numbers.push_back(static_cast<double>(v));
+}
+
+void saveFields(Component& c, GameSnapshot::Fields* f) {
+  f->type = &c.descriptor();
+  for (const FieldInfo& info : c.descriptor().fields()) {
+    void* at = info.address(c);
+    switch (info.kind) {
+      case FieldKind::Int:
+        f->numbers.push_back(*static_cast<int*>(at));
+        break;
+      case FieldKind::Bool:
+        f->numbers.push_back(*static_cast<bool*>(at) ? 1 : 0);
+        break;
+      case FieldKind::Float:
+        f->numbers.push_back(*static_cast<float*>(at));
+        break;
+      case FieldKind::Text:
+        f->texts.push_back(*static_cast<std::string*>(at));
+        break;
+      case FieldKind::IntArray:
+        saveArray(*static_cast<Array<int>*>(at), f);
+        break;
+      case FieldKind::FloatArray:
+        saveArray(*static_cast<Array<float>*>(at), f);
+        break;
+      case FieldKind::TextArray: {
+        auto& a = *static_cast<Array<std::string>*>(at);
+        f->numbers.push_back(static_cast<double>(a.size()));
+        for (const std::string& s : a) f->texts.push_back(s);
+        break;
+      }
+      default:  // objects, pictures and sounds come from the scene and stay as loaded
+        break;
+    }
+  }
+}
+
+// Reads back what saveFields wrote; false when the shapes disagree.
+class FieldReader {
+ public:
+  explicit FieldReader(const GameSnapshot::Fields& f) : f_(f) {}
+  bool number(double* v) {
+    if (n_ >= f_.numbers.size()) return false;
+    *v = f_.numbers[n_++];
+    return true;
+  }
+  bool text(std::string* v) {
+    if (t_ >= f_.texts.size()) return false;
+    *v = f_.texts[t_++];
+    return true;
+  }
+  template <class T>
+  bool array(Array<T>& a) {
+    double n = 0;
+    if (!number(&n)) return false;
+    a.items().resize(static_cast<std::size_t>(n));
+    for (T& v : a) {
+      double x = 0;
+      if (!number(&x)) return false;
+      v = static_cast<T>(x);
+    }
+    return true;
+  }
+
+ private:
+  const GameSnapshot::Fields& f_;
+  std::size_t n_ = 0, t_ = 0;
+};
+
+bool loadFields(Component& c, const GameSnapshot::Fields& f) {
+  if (&c.descriptor() != f.type) return false;
+  FieldReader r(f);
+  double n = 0;
+  for (const FieldInfo& info : c.descriptor().fields()) {
+    void* at = info.address(c);
+    bool ok = true;
+    switch (info.kind) {
+      case FieldKind::Int:
+        ok = r.number(&n), *static_cast<int*>(at) = static_cast<int>(n);
+        break;
+      case FieldKind::Bool:
+        ok = r.number(&n), *static_cast<bool*>(at) = n != 0;
+        break;
+      case FieldKind::Float:
+        ok = r.number(&n), *static_cast<float*>(at) = static_cast<float>(n);
+        break;
+      case FieldKind::Text:
+        ok = r.text(static_cast<std::string*>(at));
+        break;
+      case FieldKind::IntArray:
+        ok = r.array(*static_cast<Array<int>*>(at));
+        break;
+      case FieldKind::FloatArray:
+        ok = r.array(*static_cast<Array<float>*>(at));
+        break;
+      case FieldKind::TextArray: {
+        auto& a = *static_cast<Array<std::string>*>(at);
+        ok = r.number(&n);
+        a.items().resize(static_cast<std::size_t>(n));
+        for (std::string& s : a) ok = ok && r.text(&s);
+        break;
+      }
+      default:
+        break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool GameSnapshot::take(Host& live, float pixelsPerUnit, const PictureCache& cache) {
+  scene = live.currentScene();
+  if (scene.empty()) return false;
+  scale = pixelsPerUnit;
+  maxSize = cache.maxSize();
+  byteLimit = cache.budget() / 2;
+  store.clear();
+  live.store().forEach([&](std::string_view key, int value) { store.emplace_back(std::string(key), value); });
+
+  std::vector<std::uint32_t> order;
+  treeOrder(live, live.sceneSerial(), &order);
+  const Vec2 c = live.canvasSize();
+  const Rect canvas{-c.x / 2, -c.y / 2, c.x / 2, c.y / 2};
+  objects.clear();
+  taps.clear();
+  for (std::uint32_t i : order) {
+    SceneObject o = live.handle(i);
+    const ObjectData& d = *live.data(o);
+    objects.push_back(Object{d.name, d.active, d.position, d.hasImage,
+                             d.image.picture.none() ? std::string() : d.image.picture.path(), d.image.color,
+                             d.hasText, d.text.value});
+    if (!d.hasButton || d.button.hitTest != HitTest::Rect || !live.activeInHierarchy(i)) continue;
+    Vec2 centre = live.worldRect(o).centre();
+    if (canvas.contains(centre) && live.clipRect(o).contains(centre) && live.hitTest(centre) == o)
+      taps.push_back(centre);
+  }
+  components.clear();
+  for (Component* comp : sceneComponents(live)) {
+    components.emplace_back();
+    saveFields(*comp, &components.back());
+  }
+  have.clear();
+  cache.forEachTexture([&](Picture p, int w, int h) { have.insert(sizeKey(p.path(), w, h)); });
+  return true;
+}
+
+// A headless copy of the game, put into the live game's state before every trial tap.
+class Lookahead::Sandbox {
+ public:
+  Sandbox(const std::string& contentDir, const GameSnapshot& s) : scene_(s.scene) {
+    HostOptions o;
+    o.contentDir = contentDir;
+    o.warnings = &quiet_;  // the copy's complaints are the live game's, already told
+    host_ = std::make_unique<Host>(std::move(o));
+    for (const auto& [key, value] : s.store) host_->store().setInt(key, value);
+    host_->loadSceneNow(s.scene);
+    host_->frame(kTrialFrame);  // every start step runs, as in the live game long ago
+    treeOrder(*host_, host_->sceneSerial(), &order_);
+  }
+
+  const std::string& scene() const { return scene_; }
+  bool spoiled() const { return spoiled_; }
+
+  // Puts the copy into the snapshot's state. False when the two no longer have the same shape.
+  bool restore(const GameSnapshot& s) {
+    if (spoiled_ || s.objects.size() != order_.size()) return false;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      ObjectData* d = host_->data(host_->handle(order_[i]));
+      const GameSnapshot::Object& o = s.objects[i];
+      if (!d || d->name != o.name) return false;
+      d->active = o.active;
+      d->position = o.position;
+      d->hasImage = o.hasImage;
+      d->image.picture = o.picture.empty() ? Picture() : host_->assets().picture(o.picture);
+      d->image.color = o.color;
+      d->hasText = o.hasText;
+      d->text.value = o.text;
+    }
+    std::vector<Component*> comps = sceneComponents(*host_);
+    if (comps.size() != s.components.size()) return false;
+    for (std::size_t i = 0; i < comps.size(); ++i)
+      if (!loadFields(*comps[i], s.components[i])) return false;
+    host_->scheduler().clear();
+    return true;
+  }
+
+  // One tap, then frames until things calm down; every picture shown on the way is wanted.
+  void trial(Vec2 tap, const GameSnapshot& s, std::vector<Want>* wants,
+             std::unordered_set<std::string>* seen) {
+    const int serial = host_->sceneSerial();
+    std::uint64_t seenChanges = host_->drawnChanges();
+    host_->tap(tap);
+    int depth = 0, calm = 0;
+    for (int f = 0; f < kTrialFrames; ++f) {
+      host_->frame(kTrialFrame);
+      if (host_->drawnChanges() == seenChanges) {
+        if (host_->scheduler().size() == 0 && ++calm >= kCalmFrames) break;
+        continue;
+      }
+      calm = 0;
+      seenChanges = host_->drawnChanges();
+      collect(s, depth++, wants, seen);
+    }
+    if (host_->sceneSerial() != serial) spoiled_ = true;
+  }
+
+ private:
+  void collect(const GameSnapshot& s, int depth, std::vector<Want>* wants,
+               std::unordered_set<std::string>* seen) {
+    list_.build(*host_);
+    for (const DrawRecord& r : list_.records()) {
+      if (r.kind != DrawKind::Picture || r.layer != DrawLayer::Scene || r.color.a <= 0) continue;
+      const AssetRecord* a = host_->assets().record(r.picture);
+      if (!a || !isSvg(a->path)) continue;
+      int w = std::min(static_cast<int>(std::lround((r.rect.right - r.rect.left) * s.scale)), s.maxSize);
+      int h = std::min(static_cast<int>(std::lround((r.rect.top - r.rect.bottom) * s.scale)), s.maxSize);
+      if (w <= 0 || h <= 0) continue;
+      if (!seen->insert(sizeKey(a->path, w, h)).second) continue;
+      wants->push_back(Want{a->path, w, h, depth});
+    }
+  }
+
+  std::ostream quiet_{nullptr};
+  std::string scene_;
+  std::unique_ptr<Host> host_;
+  std::vector<std::uint32_t> order_;
+  DrawList list_;
+  bool spoiled_ = false;
+};
+
+Lookahead::Lookahead(std::string contentDir, std::function<void()> wake)
+    : contentDir_(std::move(contentDir)), wake_(std::move(wake)), thread_([this] { run(); }) {}
+
+Lookahead::~Lookahead() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  cv_.notify_all();
+  thread_.join();
+  for (Ready& r : ready_) SDL_FreeSurface(r.surface);
+}
+
+void Lookahead::lookFrom(GameSnapshot snapshot) {
+  {
+    std::lock_guard lock(mutex_);
+    job_ = std::make_unique<GameSnapshot>(std::move(snapshot));
+    ++jobSerial_;
+    // What an older look ahead made is still worth a texture: it was drawn for this window size.
+  }
+  cv_.notify_all();
+}
+
+bool Lookahead::take(Ready* out) {
+  {
+    std::lock_guard lock(mutex_);
+    if (ready_.empty()) return false;
+    *out = std::move(ready_.front());
+    ready_.pop_front();
+    if (out->surface)
+      readyBytes_ -= static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height) * 4;
+  }
+  cv_.notify_all();
+  return true;
+}
+
+bool Lookahead::busy() const {
+  std::lock_guard lock(mutex_);
+  return working_ || job_ || !ready_.empty();
+}
+
+std::vector<Lookahead::Ready> Lookahead::wanted(const std::string& contentDir, const GameSnapshot& s) {
+  std::unique_ptr<Sandbox> sandbox;
+  std::vector<Ready> out;
+  for (const Want& w : lookAt(contentDir, s, sandbox, [] { return false; }))
+    out.push_back(Ready{w.picture, w.width, w.height, nullptr});
+  return out;
+}
+
+std::vector<Lookahead::Want> Lookahead::lookAt(const std::string& contentDir, const GameSnapshot& job,
+                                               std::unique_ptr<Sandbox>& sandbox,
+                                               const std::function<bool()>& superseded) {
+  std::vector<Want> wants;
+  std::unordered_set<std::string> seen;
+  for (Vec2 tap : job.taps) {
+    if (superseded()) break;
+    if (!sandbox || sandbox->scene() != job.scene || !sandbox->restore(job)) {
+      sandbox = std::make_unique<Sandbox>(contentDir, job);
+      if (!sandbox->restore(job)) break;
+    }
+    sandbox->trial(tap, job, &wants, &seen);
+    if (sandbox->spoiled()) sandbox.reset();
+  }
+  // What a tap shows at once comes first; the later frames of its chain after.
+  std::stable_sort(wants.begin(), wants.end(),
+                   [](const Want& a, const Want& b) { return a.depth < b.depth; });
+  return wants;
+}
+
+void Lookahead::run() {
+  std::unique_ptr<Sandbox> sandbox;
+  for (;;) {
+    std::unique_ptr<GameSnapshot> job;
+    std::uint64_t serial;
+    {
+      std::unique_lock lock(mutex_);
+      cv_.wait(lock, [&] { return stop_ || job_; });
+      if (stop_) return;
+      job = std::move(job_);
+      serial = jobSerial_;
+      working_ = true;
+    }
+    auto superseded = [&] {
+      std::lock_guard lock(mutex_);
+      return stop_ || jobSerial_ != serial;
+    };
+    try {
+      std::vector<Want> wants = lookAt(contentDir_, *job, sandbox, superseded);
+      std::size_t bytes = 0;
+      const std::string root = contentDir_ + "/";
+      for (const Want& w : wants) {
+        const std::size_t size = static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height) * 4;
+        bytes += size;
+        if (bytes > job->byteLimit || superseded()) break;
+        // A texture already made only needs keeping; the rest is rasterized here.
+        SDL_Surface* surface = nullptr;
+        if (!job->have.count(sizeKey(w.picture, w.width, w.height))) {
+          surface = rasterizeSvgFile(root + w.picture, w.width, w.height);
+          if (!surface) continue;  // the main thread warns when it needs the picture itself
+        }
+        {
+          // Surfaces wait for the main thread within a bound: memory, not speed, is short here.
+          std::unique_lock lock(mutex_);
+          cv_.wait(lock, [&] { return stop_ || jobSerial_ != serial || readyBytes_ <= kReadyBytes; });
+          ready_.push_back(Ready{w.picture, w.width, w.height, surface});
+          if (surface) readyBytes_ += size;
+        }
+        if (wake_) wake_();
+      }
+    } catch (const std::exception&) {
+      // A copy that fails is only a lost head start: the main thread draws as it always did.
+      sandbox.reset();
+    }
+    std::lock_guard lock(mutex_);
+    working_ = false;
+  }
+}
+
+}  // namespace tobira::frontend

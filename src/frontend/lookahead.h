@@ -1,0 +1,102 @@
+// Pictures one tap ahead: every tap the player could make now is tried on a copy of the game in a
+// worker thread, and what it would show is rasterized there before the player taps.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "host/host.h"
+
+struct SDL_Surface;
+
+namespace tobira::frontend {
+
+class PictureCache;
+
+// The live game's state as far as what it shows next depends on it, taken on the main thread.
+struct GameSnapshot {
+  struct Object {
+    std::string name;
+    bool active = true;
+    Vec3 position;
+    bool hasImage = false;
+    std::string picture;  // content path, empty for none
+    Color color;
+    bool hasText = false;
+    std::string text;
+  };
+  struct Fields {
+    const Descriptor* type = nullptr;
+    std::vector<double> numbers;  // int, bool and float fields, and their arrays, in table order
+    std::vector<std::string> texts;
+  };
+  std::string scene;
+  std::vector<std::pair<std::string, int>> store;
+  std::vector<Object> objects;  // the scene's objects, tree order
+  std::vector<Fields> components;
+  std::vector<Vec2> taps;  // canvas points of the buttons the player can tap now
+  float scale = 1;         // output pixels per canvas unit
+  int maxSize = 4096;
+  std::size_t byteLimit = 0;
+  std::unordered_set<std::string> have;  // "path WxH" of textures already made: kept, not made again
+
+  // Reads the live host. False when there is nothing to look ahead from (no scene).
+  bool take(Host& live, float scale, const PictureCache& cache);
+};
+
+class Lookahead {
+ public:
+  struct Ready {
+    std::string picture;  // content path
+    int width = 0, height = 0;
+    SDL_Surface* surface = nullptr;  // null: the texture is held already and only to be kept
+  };
+
+  // `wake` is called on the worker thread whenever pictures are ready (to wake the main loop).
+  Lookahead(std::string contentDir, std::function<void()> wake);
+  ~Lookahead();
+  Lookahead(const Lookahead&) = delete;
+  Lookahead& operator=(const Lookahead&) = delete;
+
+  // Replaces whatever the worker was looking at with this state.
+  void lookFrom(GameSnapshot snapshot);
+  // Main thread: the next rasterized picture, if one is ready.
+  bool take(Ready* out);
+  // True while the worker has a job or results not yet taken.
+  bool busy() const;
+
+  // What the worker would prepare for a snapshot, in the order it would; for tests. Runs here.
+  static std::vector<Ready> wanted(const std::string& contentDir, const GameSnapshot& snapshot);
+
+ private:
+  class Sandbox;
+  struct Want {
+    std::string picture;
+    int width = 0, height = 0;
+    int depth = 0;  // how many changed frames after the tap it first shows
+  };
+  static std::vector<Want> lookAt(const std::string& contentDir, const GameSnapshot& job,
+                                  std::unique_ptr<Sandbox>& sandbox, const std::function<bool()>& superseded);
+  void run();
+
+  std::string contentDir_;
+  std::function<void()> wake_;
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  std::unique_ptr<GameSnapshot> job_;
+  std::uint64_t jobSerial_ = 0;
+  bool working_ = false;
+  bool stop_ = false;
+  std::deque<Ready> ready_;
+  std::size_t readyBytes_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace tobira::frontend

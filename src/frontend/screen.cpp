@@ -1,0 +1,82 @@
+// Drawing on change, and handing the lookahead's pictures to the picture cache.
+#include "frontend/screen.h"
+
+#include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "play/house_ads.h"
+
+namespace tobira::frontend {
+
+void mapLargeBuffersApart() {
+#if defined(__GLIBC__)
+  // glibc raises its threshold after the first large free; fixing it keeps it at 256 KiB.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+SDL_Renderer* createWindowRenderer(SDL_Window* window) {
+  // The window is redrawn only when something changed, so drawing speed matters little; making
+  // a GL context (100-200 ms on a software rasterizer) would be most of the launch. The software
+  // renderer into the window system's own framebuffer starts at once.
+  SDL_Renderer* r = nullptr;
+  if (!SDL_getenv("SDL_RENDER_DRIVER")) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return r;
+}
+
+Screen::Screen(SDL_Renderer* renderer, Host& host, bool lookahead, std::function<void()> wake)
+    : renderer_(renderer), host_(host), drawer_(renderer, host) {
+  if (lookahead) lookahead_ = std::make_unique<Lookahead>(host.assets().contentDir(), std::move(wake));
+}
+
+Screen::Seen Screen::seen() const {
+  const AdService& ads = host_.ads();
+  return Seen{host_.drawnChanges(), bannerOnScreen(ads), interstitialOnScreen(ads)};
+}
+
+bool Screen::adoptPrepared(int most) {
+  if (!lookahead_) return false;
+  Lookahead::Ready r;
+  for (int i = 0; i < most; ++i) {
+    if (!lookahead_->take(&r)) return false;
+    Picture p = host_.assets().findPicture(r.picture);
+    if (p.none() || lookedScale_ != drawer_.scale()) {
+      if (r.surface) SDL_FreeSurface(r.surface);  // made for another size of the window
+      continue;
+    }
+    if (r.surface)
+      drawer_.pictures().adopt(p, r.width, r.height, r.surface);
+    else
+      drawer_.pictures().keep(p, r.width, r.height);
+  }
+  return lookahead_->busy();
+}
+
+bool Screen::show(const Viewport& v, bool force) {
+  Seen now = seen();
+  if (everDrawn_ && !force && now == drawn_) return false;
+  drawer_.draw(v);
+  SDL_RenderPresent(renderer_);
+  drawn_ = now;
+  everDrawn_ = true;
+  return true;
+}
+
+void Screen::settled(const Viewport& v) {
+  if (!lookahead_ || (host_.drawnChanges() == lookedAt_ && v.scale == lookedScale_)) return;
+  GameSnapshot s;
+  if (!s.take(host_, v.scale, drawer_.pictures())) return;
+  lookedAt_ = host_.drawnChanges();
+  lookedScale_ = v.scale;
+  drawer_.pictures().beginLookahead();
+  lookahead_->lookFrom(std::move(s));
+}
+
+}  // namespace tobira::frontend
