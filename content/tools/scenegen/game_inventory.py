@@ -85,7 +85,7 @@ RUNS_FIRST = [
 # World objects of the item states: (field, view, rect, fill, label). Objects whose field no
 # step sets go into `Unused`.
 WORLD = [
-    ("Key_Go", "BOOK", (90, 0, 80, 60), "#5A5550", "key in clasp"),
+    ("Key_Go", "BOOK", (115, 0, 160, 120), "#5A5550", "key in clasp"),
     ("KeyHiki_Go", "DESK", (-40, 90, 40, 30), "#5A5550", "key"),
     ("FireTenka_Go", "CANDLE", (0, 60, 40, 60), "#FFB347", "flame"),
     ("Fire_Go", "CANDLE", (0, 40, 640, 480), "#FFE27A", "flame, halo, mouse cat fish rabbit"),

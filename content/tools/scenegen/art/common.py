@@ -2,8 +2,10 @@
 parchment card, coins."""
 from scenegen.art.canvas import Canvas, INK, LINE, shade, tint  # noqa: F401
 import math
+from contextlib import contextmanager
 
 from scenegen.art import font
+from scenegen.game_inventory import WORLD
 
 CREAM = "#F6E7C8"
 HONEY = "#C98B4E"
@@ -167,3 +169,19 @@ def star(c, x, y, r, colour=WHITE, sw=0):
     c.path(f"M {x},{y + r} L {x + r * 0.25},{y + r * 0.25} L {x + r},{y} L {x + r * 0.25},{y - r * 0.25} "
            f"L {x},{y - r} L {x - r * 0.25},{y - r * 0.25} L {x - r},{y} L {x - r * 0.25},{y + r * 0.25} Z",
            colour, None if not sw else INK, sw or LINE)
+
+
+def world_rect(name):
+    """The rect (x, y, w, h) in cell units that the scene gives an item state's world object."""
+    return next(rect for field, _, rect, *_ in WORLD if field == name)
+
+
+@contextmanager
+def over_view(name, backdrop):
+    """A world object that replaces part of its view, drawn in cell units: it starts with the
+    view's own backdrop cut to the object's rect, so nothing of the picture below shows round it."""
+    x, y, w, h = world_rect(name)
+    c = Canvas(w, h)
+    with c.at(-x, -y):
+        backdrop(c)
+        yield c

@@ -2,7 +2,6 @@
 the inner desk with the cake, the cards and the wine, the floor, and the garden door with its
 fanlight and coin slot, with their world objects and the darkness veils."""
 import math
-from contextlib import contextmanager
 
 from scenegen.art import picture
 from scenegen.art import font
@@ -10,16 +9,11 @@ from scenegen.art.canvas import Canvas
 from scenegen.art.common import (INK, LINE, shade, tint, cell, wall, boards, wood_panel, brass_plate,
                                  screw, interior, coin, door_symbol, halo, CREAM, HONEY, WALNUT,
                                  BRASS, IRON, RUBY, NAVY, MINT, DARK, WHITE, ICE, ICE_SH, GOLD,
-                                 SKY, LEAF, SAGE, PAPER, SEPIA, star)
+                                 SKY, LEAF, SAGE, PAPER, SEPIA, star, over_view)
 from scenegen.art.devices import shape, animal, suit_shape, moon, CHOC, PINK, VANILLA
 from scenegen.art.room_front import moon_sticker, sticker_row, TIERS
-from scenegen.game_inventory import WORLD
 from scenegen.game_devices import MOONS
 from scenegen import clues
-
-
-def world_rect(name):
-    return next(rect for field, _, rect, *_ in WORLD if field == name)
 
 TIN = "#A9ADB0"
 GLASS = "#E8F3F1"
@@ -354,17 +348,6 @@ def nakadesk(path, m):
     wine_rack(c, 220, 70, 0.3)
     cards_row(c, 10, -150, 0.36)
     return c.svg()
-
-
-@contextmanager
-def over_view(name, backdrop):
-    """A world object that replaces part of its view, drawn in cell units: it starts with the
-    view's own backdrop cut to the object's rect, so nothing of the picture below shows round it."""
-    x, y, w, h = world_rect(name)
-    c = Canvas(w, h)
-    with c.at(-x, -y):
-        backdrop(c)
-        yield c
 
 
 @picture("world/CakeHiki_Go")

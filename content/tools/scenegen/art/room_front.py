@@ -105,8 +105,14 @@ def painting(c, x, y, k, latch=True):
         c.ellipse(0, 190, 20, 13, shade(EMERALD, 0.6), sw=2)
         c.ellipse(0, 190, 12, 7, shade(EMERALD, 0.75), stroke=None)
         if latch:
-            c.rect(244, 0, 22, 40, BRASS, r=4, sw=2)
-            c.rect(252, 0, 10, 16, shade(BRASS, 0.3), sw=1.5)
+            latch_plate(c)
+            # the hook lies across the plate, holding the frame to the wall
+            c.line([(236, 0), (254, 0)], IRON, 5)
+
+
+def latch_plate(c):
+    c.rect(244, 0, 22, 40, BRASS, r=4, sw=2)
+    c.rect(252, 0, 10, 16, shade(BRASS, 0.3), sw=1.5)
 
 
 # The cuckoo clock ----------------------------------------------------------------------------
@@ -207,9 +213,11 @@ def candle_panel(c, x, y, k, ruby=False, unlatched=False):
         for i in range(5):
             c.line([(-130, -10 - i * 34), (130, -10 - i * 34)], shade(BRASS, 0.25), 3)
         if unlatched:
-            c.rect(-120, 52, 44, 14, shade(BRASS, 0.3), r=4, sw=2)
-            c.circle(-142, 52, 6, IRON, sw=1.5)
-            c.line([(-142, 52), (-160, 80)], IRON, 6)
+            # the catch empty and the bolt thrown up out of it
+            c.rect(-120, 52, 44, 14, DARK, r=4, sw=2)
+            c.circle(-142, 52, 7, IRON, sw=1.5)
+            c.line([(-142, 52), (-150, 92)], IRON, 8)
+            c.circle(-150, 94, 6, IRON, sw=1.5)
         else:
             c.rect(-120, 52, 44, 14, shade(BRASS, 0.3), r=4, sw=2)
             c.circle(-142, 52, 6, IRON, sw=1.5)
@@ -636,9 +644,13 @@ def tama3(path, m):
         c.ellipse(0, y, 22, 15, EMERALD, sw=2.5)
         c.poly([(-10, y + 2), (0, y + 11), (10, y + 2), (0, y - 8)], tint(EMERALD, 0.35), stroke=None)
         star(c, 14, y + 10, 8)
-        # the latch sprung: a dark gap along the frame's right edge and the catch swung down
-        c.rect(296, 0, 8, 480, DARK, stroke=None)
-        c.rect(310, -30, 22, 40, BRASS, r=4, sw=2)
+        # the latch sprung: a dark gap where the frame stands off the wall, the plate drawn again
+        # over the hook that held it, and the hook swung up and free
+        c.rect(298, 0, 10, 480, DARK, stroke=None)
+        with c.at(0, 0, 1.25):
+            latch_plate(c)
+            c.line([(238, 2), (250, 26)], IRON, 5)
+            c.circle(238, 2, 3, IRON, stroke=None)
     return c.svg()
 
 

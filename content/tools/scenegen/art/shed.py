@@ -5,7 +5,7 @@ import math
 from scenegen.art import picture
 from scenegen.art import font
 from scenegen.art.canvas import Canvas
-from scenegen.art.common import (INK, LINE, shade, tint, cell, boards, wood_panel, brass_plate, screw,
+from scenegen.art.common import (INK, LINE, shade, tint, cell, boards, wood_panel, brass_plate, screw, over_view,
                                  interior, star, CREAM, HONEY, WALNUT, TERRA, BRASS, IRON, STONE,
                                  DARK, WHITE, LEAF, SAGE, PAPER, SEPIA, ICE_SH, RUBY, DUSK)
 from scenegen.art.garden import bricks
@@ -23,7 +23,7 @@ def shed_room(c, floor_y=-120):
     c.line([(-352, floor_y), (352, floor_y)], INK, 3)
 
 
-def book_closed(c, x, y, k, key=False):
+def book_closed(c, x, y, k, key=False, clasp=True):
     """The thick leather book with its brass clasp; local BOOK units (book 380 x 300)."""
     with c.at(x, y, k):
         c.rect(8, -10, 380, 290, shade(PAPER, 0.1))                       # page edges
@@ -32,6 +32,8 @@ def book_closed(c, x, y, k, key=False):
         c.rect(0, 0, 380, 290, LEATHER, r=16)
         c.rect(0, 0, 340, 250, None, stroke=shade(LEATHER, 0.3), sw=3, r=10)
         c.rect(-180, 0, 22, 290, shade(LEATHER, 0.25), sw=2)
+        if not clasp:
+            return
         # the brass clasp with its ornate keyhole
         c.rect(150, 0, 100, 80, BRASS, r=14)
         c.circle(150 - 60, 0, 1, BRASS, stroke=None)
@@ -166,21 +168,30 @@ def alfpassopen(path, m):
     return c.svg()
 
 
+def book_backdrop(c, clasp=True):
+    c.rect(0, 0, 704, 604, HONEY, stroke=None)
+    c.line([(-352, 220), (352, 220)], shade(HONEY, 0.15), 3)
+    book_closed(c, -60, 0, 1.0, clasp=clasp)
+
+
 @picture("views/BOOK")
 def book_view(path, m):
     c = cell()
-    c.rect(0, 0, 704, 604, HONEY, stroke=None)
-    c.line([(-352, 220), (352, 220)], shade(HONEY, 0.15), 3)
-    book_closed(c, -60, 0, 1.0)
+    book_backdrop(c)
     return c.svg()
 
 
 @picture("world/Key_Go")
 def key_go(path, m):
-    c = Canvas(80, 60)
-    c.rect(-4, 0, 50, 44, BRASS, r=8, sw=2)
-    c.circle(22, 8, 14, None, stroke=IRON, sw=5)
-    c.line([(22, -6), (22, -26)], IRON, 6)
+    # The clasp sprung open: its strap has flipped off the cover and hangs past the fore-edge,
+    # the key still in its keyhole; on the cover only the catch it hooked onto is left.
+    with over_view("Key_Go", lambda c: book_backdrop(c, clasp=False)) as c:
+        c.circle(70, 0, 9, BRASS, sw=2)
+        c.rect(128, -6, 90, 58, shade(BRASS, 0.1), r=12)
+        c.path("M 86,-30 Q 98,-6 86,22", None, shade(BRASS, 0.4), 3)
+        keyhole(c, 150, -6, 0.4)
+        c.circle(150, 34, 13, None, stroke=IRON, sw=5)
+        c.line([(150, 21), (150, -4)], IRON, 6)
     return c.svg()
 
 
