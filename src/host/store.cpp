@@ -47,34 +47,14 @@ std::uint64_t storeFingerprint(const PreferenceStore& store) {
   return sum;
 }
 
-// ---- The in-memory backend -----------------------------------------------------------------
-
-StoreContents MemoryBackend::load(const Warn&) {
-  StoreContents contents;
-  for (const auto& [key, value] : disk_->rows) contents.rows.emplace_back(key, value);
-  contents.cannotWrite = disk_->refuseWrites;
-  return contents;
-}
-
-bool MemoryBackend::commit(const StoreFrame& frame, std::string* why) {
-  if (disk_->commitsBeforeFailure == 0) {
-    *why = "injected write failure";
-    return false;
-  }
-  if (disk_->commitsBeforeFailure > 0) --disk_->commitsBeforeFailure;
-  if (frame.cleared) disk_->rows.clear();
-  for (const StoreChange& c : frame.changed) disk_->rows.insert_or_assign(std::string(c.key), c.value);
-  return true;
-}
-
 // ---- Opening -------------------------------------------------------------------------------
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
   return std::unique_ptr<PreferenceStore>(new PreferenceStore());
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(std::unique_ptr<StoreBackend> backend, std::string name,
-                                                       std::ostream& warnings) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(std::unique_ptr<StoreBackend> backend,
+                                                       std::string name, std::ostream& warnings) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
   store->path_ = std::move(name);
   store->warnings_ = &warnings;

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -30,8 +29,8 @@ struct StoreChange {
 
 // One changed frame, as a backend sees it.
 struct StoreFrame {
-  bool cleared = false;                  // every key was deleted first (deleteAll), then `changed` set
-  std::span<const StoreChange> changed;  // each key once; the views live until commit returns
+  bool cleared = false;                    // every key was deleted first (deleteAll), then `changed` set
+  std::span<const StoreChange> changed;    // each key once; the views live until commit returns
   const PreferenceStore* table = nullptr;  // the whole table after the frame, for snapshot backends
 };
 
@@ -60,23 +59,6 @@ class StoreBackend {
   virtual void checkpoint() {}
   // Cheap: whether the housekeeping has grown worth doing at the next idle moment.
   virtual bool checkpointDue() const { return false; }
-};
-
-// A backend holding its rows in memory: for tests, with writes that can be made to fail.
-class MemoryBackend : public StoreBackend {
- public:
-  // What survives the store: the committed rows and the failures to inject.
-  struct Disk {
-    std::map<std::string, int, std::less<>> rows;
-    std::optional<std::string> refuseWrites;  // load reports that it cannot write, for this reason
-    int commitsBeforeFailure = -1;            // >= 0: that many commits succeed, then every one fails
-  };
-  explicit MemoryBackend(std::shared_ptr<Disk> disk) : disk_(std::move(disk)) {}
-  StoreContents load(const Warn& warn) override;
-  bool commit(const StoreFrame& frame, std::string* why) override;
-
- private:
-  std::shared_ptr<Disk> disk_;
 };
 
 class PreferenceStore {

@@ -151,7 +151,8 @@ ReadResult readStore(sqlite3* db) {
   if (columns != expected) return corrupt("the prefs table has the wrong columns");
 
   std::string bad;
-  if (!query(db, "SELECT key, value FROM prefs", r, [&](sqlite3_stmt* st) { return readRow(st, r.rows, bad); })) {
+  if (!query(db, "SELECT key, value FROM prefs", r,
+             [&](sqlite3_stmt* st) { return readRow(st, r.rows, bad); })) {
     if (!bad.empty()) return corrupt(bad);
   }
   return r;
@@ -308,8 +309,9 @@ std::optional<StoreContents> SqliteBackend::keepOrphanLog(const Warn& warn) {
   std::string aside = asideName(path_);
   std::string why;
   if (!moveAside(path_, aside, &why)) {
-    warn("preference store " + path_ + " has a write-ahead log without its database, which could not be moved to " +
-         aside + "-wal (" + why + "); playing without saving");
+    warn("preference store " + path_ +
+         " has a write-ahead log without its database, which could not be moved to " + aside + "-wal (" +
+         why + "); playing without saving");
     return cannotWrite("");
   }
   warn("preference store " + path_ + " has a write-ahead log without its database; moved it to " + aside +
@@ -323,7 +325,8 @@ std::optional<StoreContents> SqliteBackend::readOnly(const std::string& reason, 
   int rc = SQLITE_OK;
   Db ro = openDb(fileUri(path_, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &rc);
   read = ro ? readStore(ro.get()) : ReadResult{ReadOutcome::Unreadable, sqlite3_errstr(rc), {}};
-  if (read.outcome == ReadOutcome::Ok) return cannotWrite("cannot open its write-ahead log: " + reason, read.rows);
+  if (read.outcome == ReadOutcome::Ok)
+    return cannotWrite("cannot open its write-ahead log: " + reason, read.rows);
   if (read.outcome == ReadOutcome::ReadOnly) read.outcome = ReadOutcome::Unreadable;
   return std::nullopt;
 }
@@ -335,8 +338,8 @@ StoreContents SqliteBackend::recover(const ReadResult& read, const Warn& warn) {
   const char* what = read.outcome == ReadOutcome::Corrupt ? "is corrupt" : "cannot be read";
   if (!moveAside(path_, aside, &why)) {
     // Nothing is lost: the file stays where it was, and the game plays from an empty store.
-    warn("preference store " + path_ + " " + what + " (" + read.reason + ") and could not be moved to " + aside +
-         " (" + why + "); playing without saving");
+    warn("preference store " + path_ + " " + what + " (" + read.reason + ") and could not be moved to " +
+         aside + " (" + why + "); playing without saving");
     return cannotWrite("");
   }
   warn("preference store " + path_ + " " + what + " (" + read.reason + "); moved it to " + aside +
@@ -377,7 +380,8 @@ StoreContents SqliteBackend::load(const Warn& warn) {
     case ReadOutcome::ReadOnly:
       db.reset();
       if (auto contents = readOnly(std::string(read.reason), read)) return *contents;
-      if (read.outcome == ReadOutcome::Busy) return cannotWrite("it is in use by another process (" + read.reason + ")");
+      if (read.outcome == ReadOutcome::Busy)
+        return cannotWrite("it is in use by another process (" + read.reason + ")");
       break;
     case ReadOutcome::Busy:
       return cannotWrite("it is in use by another process (" + read.reason + ")");
@@ -422,8 +426,9 @@ std::optional<std::string> SqliteBackend::attach(Db db) {
   prepare("BEGIN IMMEDIATE", begin_);
   prepare("COMMIT", end_);
   prepare("ROLLBACK", rollback_);
-  prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-          upsert_);
+  prepare(
+      "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      upsert_);
   prepare("DELETE FROM prefs", clear_);
   if (!ok) {
     std::string why = sqlite3_errmsg(db.get());

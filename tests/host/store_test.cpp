@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "host/error.h"
+#include "memory_backend.h"
 
 namespace tobira {
 namespace {
@@ -577,7 +578,8 @@ TEST(PreferenceStore, WritesFailingMidGameWarnOnceAndKeepTheGameGoing) {
   playManyFrames(*injected);
   EXPECT_EQ(injected->commitsWritten(), 3u);
   EXPECT_EQ(lines(injectedWarnings.str()), 1) << injectedWarnings.str();
-  const std::map<std::string, int, std::less<>> third = {{"counter", 3}, {"frame1", 1}, {"frame2", 2}, {"frame3", 3}};
+  const std::map<std::string, int, std::less<>> third = {
+      {"counter", 3}, {"frame1", 1}, {"frame2", 2}, {"frame3", 3}};
   EXPECT_EQ(disk->rows, third);
 }
 

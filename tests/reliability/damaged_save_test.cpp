@@ -80,8 +80,12 @@ std::vector<Case> cases(const std::string& scratch) {
     store->commit();
     log = readBytes(live + "-wal");
   }
-  auto bytes = [](std::string b) { return [b](const std::string& dir) { return inDir(dir, [&](auto& p) { writeBytes(p, b); }); }; };
-  auto db = [](std::string text) { return [text](const std::string& dir) { return inDir(dir, [&](auto& p) { sql(p, text); }); }; };
+  auto bytes = [](std::string b) {
+    return [b](const std::string& dir) { return inDir(dir, [&](auto& p) { writeBytes(p, b); }); };
+  };
+  auto db = [](std::string text) {
+    return [text](const std::string& dir) { return inDir(dir, [&](auto& p) { sql(p, text); }); };
+  };
   const std::string header = big.substr(0, 100);
   return {
       {"zero bytes", bytes(""), Kept::Aside},
@@ -92,17 +96,23 @@ std::vector<Case> cases(const std::string& scratch) {
       {"text", bytes("KEY_DATE2 = 1\nKEY_HAVEITEM1 = 1\n"), Kept::Aside},
       {"another schema", db("CREATE TABLE songs(title TEXT, length REAL);"), Kept::Aside},
       {"wrong column types", db("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"), Kept::Aside},
-      {"a text value", db(std::string(kTable) + "INSERT INTO prefs VALUES('KEY_DATE2', 'yes');"), Kept::Aside},
-      {"a real value", db(std::string(kTable) + "INSERT INTO prefs VALUES('KEY_DATE2', 1.5);"), Kept::Aside},
-      {"a value beyond 32 bits", db(std::string(kTable) + "INSERT INTO prefs VALUES('KEY_DATE2', 4294967297);"),
+      {"a text value", db(std::string(kTable) + "INSERT INTO prefs VALUES('KEY_DATE2', 'yes');"),
        Kept::Aside},
+      {"a real value", db(std::string(kTable) + "INSERT INTO prefs VALUES('KEY_DATE2', 1.5);"), Kept::Aside},
+      {"a value beyond 32 bits",
+       db(std::string(kTable) + "INSERT INTO prefs VALUES('KEY_DATE2', 4294967297);"), Kept::Aside},
       {"a BLOB key", db(std::string(kTable) + "INSERT INTO prefs VALUES(CAST('KEY_DATE2' AS BLOB), 1);"),
        Kept::Aside},
       {"a write-ahead log without its database",
        [log](const std::string& dir) { return inDir(dir, [&](auto& p) { writeBytes(p + "-wal", log); }); },
        Kept::Aside, "-wal"},
       {"a read-only file",
-       [](const std::string& dir) { return inDir(dir, [](auto& p) { soundSave(p); chmod(p.c_str(), 0400); }); },
+       [](const std::string& dir) {
+         return inDir(dir, [](auto& p) {
+           soundSave(p);
+           chmod(p.c_str(), 0400);
+         });
+       },
        Kept::InPlace},
       {"a read-only directory",
        [](const std::string& dir) {
@@ -113,8 +123,8 @@ std::vector<Case> cases(const std::string& scratch) {
        },
        Kept::InPlace, "", false, false, true},
       {"a file locked by another connection",
-       [](const std::string& dir) { return inDir(dir, [](auto& p) { sql(p, std::string(kTable)); }); }, Kept::InPlace,
-       "", false, true},
+       [](const std::string& dir) { return inDir(dir, [](auto& p) { sql(p, std::string(kTable)); }); },
+       Kept::InPlace, "", false, true},
       {"a directory where the file should be",
        [](const std::string& dir) {
          fs::create_directory(dir + "/save.db");
@@ -123,9 +133,12 @@ std::vector<Case> cases(const std::string& scratch) {
        },
        Kept::InPlace},
       {"a FIFO where the file should be",
-       [](const std::string& dir) { return inDir(dir, [](auto& p) { mkfifo(p.c_str(), 0600); }); }, Kept::InPlace},
+       [](const std::string& dir) { return inDir(dir, [](auto& p) { mkfifo(p.c_str(), 0600); }); },
+       Kept::InPlace},
       {"a dangling symlink where the file should be",
-       [](const std::string& dir) { return inDir(dir, [&](auto& p) { fs::create_symlink(dir + "/nowhere.db", p); }); },
+       [](const std::string& dir) {
+         return inDir(dir, [&](auto& p) { fs::create_symlink(dir + "/nowhere.db", p); });
+       },
        Kept::InPlace},
       {"a parent path that is a file",
        [](const std::string& dir) {
@@ -180,7 +193,8 @@ std::string playNewGame(const std::string& content, const std::string& save, boo
       for (int i = 0; i < 160; ++i) host.frame();
       host.queueTap(host.worldRect(host.find("Btn_Title_NewGame")).centre());
       for (int i = 0; i < 340; ++i) host.frame();
-      said << "scene " << host.currentScene() << "; new game flag " << host.store().getInt("KEY_DATE2", -1) << "\n";
+      said << "scene " << host.currentScene() << "; new game flag " << host.store().getInt("KEY_DATE2", -1)
+           << "\n";
     } catch (const std::exception& e) {
       said << "error: " << e.what() << "\n";
     }
@@ -192,18 +206,21 @@ std::string playNewGame(const std::string& content, const std::string& save, boo
   close(pipeFds[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
   close(pipeFds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "child ended with status " + std::to_string(status) + "\n";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    text += "child ended with status " + std::to_string(status) + "\n";
   return text;
 }
 
 void chownAll(const std::string& dir) {
   std::error_code ec;
   lchown(dir.c_str(), kNobody, kNobody);
-  for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec))
     lchown(it->path().c_str(), kNobody, kNobody);
 }
 
@@ -264,8 +281,8 @@ TEST(DamagedSave, TheGameRunsSaysOneLineAndKeepsTheDamage) {
       // The new game reached the file.
       SaveState state = readSave(save, scratch.path());
       EXPECT_EQ(state.integrity, "ok") << state.error;
-      bool saved = std::find(state.rows.begin(), state.rows.end(), std::pair<std::string, int>("KEY_DATE2", 1)) !=
-                   state.rows.end();
+      bool saved = std::find(state.rows.begin(), state.rows.end(),
+                             std::pair<std::string, int>("KEY_DATE2", 1)) != state.rows.end();
       EXPECT_TRUE(saved) << "the new game did not reach the file " << state.error;
     } else {
       EXPECT_EQ(readBytes(save + c.keptSuffix), original) << "an unusable save was changed";

@@ -81,7 +81,8 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
   fs::create_directory(temp);
   // TOBIRA_KILL_SEED repeats a run's choice of moments (the timing itself never repeats exactly).
   const char* given = std::getenv("TOBIRA_KILL_SEED");
-  const unsigned seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+  const unsigned seed =
+      given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
 
@@ -113,9 +114,10 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
     while (!ended) {
       Clock::time_point now = Clock::now();
       if (now >= killAt) break;
-      int wait = killAt == Clock::time_point::max()
-                     ? 2000
-                     : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count());
+      int wait =
+          killAt == Clock::time_point::max()
+              ? 2000
+              : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count());
       pollfd p{log[0], POLLIN, 0};
       if (poll(&p, 1, wait) <= 0) {
         if (killAt == Clock::time_point::max()) break;  // silent for two seconds: kill it anyway
@@ -141,7 +143,8 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
     kill(child.pid, SIGKILL);
     int status = finish(child);
     // What was written before the kill is still in the pipe.
-    for (ssize_t n; (n = read(log[0], buffer, sizeof buffer)) > 0;) reported.take(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(log[0], buffer, sizeof buffer)) > 0;)
+      reported.take(buffer, static_cast<std::size_t>(n));
     close(log[0]);
     ++tally.kills;
     ++tally.byAim[static_cast<int>(aim)];
@@ -149,9 +152,10 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
     if (!reported.inFlight.empty()) ++tally.inFlight;
 
     const std::string said = readBytes(err);
-    ASSERT_EQ(said.find("warning"), std::string::npos)
-        << "kill " << tally.kills << ": the restart warned:\n" << said;
-    ASSERT_EQ(said.find("rror"), std::string::npos) << "kill " << tally.kills << ":\n" << said << readBytes(out);
+    ASSERT_EQ(said.find("warning"), std::string::npos) << "kill " << tally.kills << ": the restart warned:\n"
+                                                       << said;
+    ASSERT_EQ(said.find("rror"), std::string::npos) << "kill " << tally.kills << ":\n"
+                                                    << said << readBytes(out);
     if (ended) {
       ASSERT_EQ(status, 0) << readBytes(out);
     }
@@ -162,9 +166,9 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
     std::string found = hex(storeFingerprint(state.rows));
     std::string expected = reported.lastReturned.empty() ? known : reported.lastReturned;
     if (found != expected) {
-      ASSERT_EQ(found, reported.inFlight)
-          << "kill " << tally.kills << " (" << reported.returned << " commits returned): the file holds neither the last "
-          << "returned commit " << expected << " nor the one in flight";
+      ASSERT_EQ(found, reported.inFlight) << "kill " << tally.kills << " (" << reported.returned
+                                          << " commits returned): the file holds neither the last "
+                                          << "returned commit " << expected << " nor the one in flight";
     }
     known = found;
     fs::remove_all(temp);
@@ -173,14 +177,16 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
 
   // A last restart, played to the end: no warning, every expectation met.
   const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
-  Child last = start({"script", "--save", save, "tests/reliability/fresh.tscript", "tests/walkthrough/full_game.tscript"},
-                     {"TMPDIR=" + temp}, out, err);
+  Child last = start(
+      {"script", "--save", save, "tests/reliability/fresh.tscript", "tests/walkthrough/full_game.tscript"},
+      {"TMPDIR=" + temp}, out, err);
   EXPECT_EQ(finish(last), 0) << readBytes(out) << readBytes(err);
   EXPECT_EQ(readBytes(err), "");
 
-  std::printf("kills: %d (into a commit %d, after a return %d, any time %d); commits in flight at the kill: %d; "
-              "commits returned: %ld; commits lost: 0\n",
-              tally.kills, tally.byAim[0], tally.byAim[1], tally.byAim[2], tally.inFlight, tally.commitsReturned);
+  std::printf(
+      "kills: %d (into a commit %d, after a return %d, any time %d); commits in flight at the kill: %d; "
+      "commits returned: %ld; commits lost: 0\n",
+      tally.kills, tally.byAim[0], tally.byAim[1], tally.byAim[2], tally.inFlight, tally.commitsReturned);
   EXPECT_GE(tally.kills, 50) << "too few kills to show anything";
 }
 

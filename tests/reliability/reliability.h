@@ -137,7 +137,8 @@ inline SaveState readSave(const std::string& path, const std::string& scratch) {
         s.error = "a row that is not a text key and an integer";
         return;
       }
-      s.rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1));
+      s.rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                          sqlite3_column_int(st, 1));
     });
   }
   sqlite3_close(db);
