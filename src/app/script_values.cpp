@@ -59,39 +59,31 @@ Literal parseLiteral(const Word& w, FieldKind kind, const AssetLibrary& assets) 
   Literal v;
   v.kind = kind;
   v.written = w.text;
-  switch (kind) {
-    case FieldKind::Int: {
-      long long i = parseWhole(w, "an integer", std::numeric_limits<int>::min());
-      if (i > std::numeric_limits<int>::max())
-        throw ScriptError(w.text + " does not fit in an integer field");
-      v.whole = i;
-      break;
-    }
-    case FieldKind::Float:
-      v.number = parseNumber(w, "a number");
-      break;
-    case FieldKind::Bool:
-      if (w.text == "1" || w.text == "true")
-        v.flag = true;
-      else if (w.text == "0" || w.text == "false")
-        v.flag = false;
-      else
-        throw ScriptError("expected 0, 1, true or false, got " + spell(w.text));
-      break;
-    case FieldKind::Text:
-      break;
-    case FieldKind::Object:
-      if (w.text != "none" || w.quoted) v.object = parseObject(w.text);
-      break;
-    case FieldKind::Picture:
-      v.asset = parsePicture(w.text, assets);
-      break;
-    case FieldKind::Sound:
-      v.asset = parseSound(w.text, assets);
-      break;
-    default:
-      throw ScriptError("an array is set one element at a time: Component.field[N]");
-  }
+  const auto parse = Overloaded{
+      [&](std::type_identity<int>) {
+        long long i = parseWhole(w, "an integer", std::numeric_limits<int>::min());
+        if (i > std::numeric_limits<int>::max())
+          throw ScriptError(w.text + " does not fit in an integer field");
+        v.whole = i;
+      },
+      [&](std::type_identity<float>) { v.number = parseNumber(w, "a number"); },
+      [&](std::type_identity<bool>) {
+        if (w.text == "1" || w.text == "true")
+          v.flag = true;
+        else if (w.text == "0" || w.text == "false")
+          v.flag = false;
+        else
+          throw ScriptError("expected 0, 1, true or false, got " + spell(w.text));
+      },
+      [&](std::type_identity<std::string>) {},
+      [&](std::type_identity<SceneObject>) {
+        if (w.text != "none" || w.quoted) v.object = parseObject(w.text);
+      },
+      [&](std::type_identity<Picture>) { v.asset = parsePicture(w.text, assets); },
+      [&](std::type_identity<Sound>) { v.asset = parseSound(w.text, assets); },
+      [&](auto) { throw ScriptError("an array is set one element at a time: Component.field[N]"); },
+  };
+  visitKind(kind, [&](auto row) { parse(std::type_identity<typename decltype(row)::type>{}); });
   return v;
 }
 
@@ -113,82 +105,73 @@ std::string assetName(const std::string& path) {
 
 void write(Host& host, const FieldRef& ref, const Literal& v) {
   // Resolve the value first: a bad value must leave the field as it was.
-  switch (ref.kind) {
-    case FieldKind::Int:
-      *static_cast<int*>(address(host, ref)) = static_cast<int>(v.whole);
-      break;
-    case FieldKind::Float:
-      *static_cast<float*>(address(host, ref)) = static_cast<float>(v.number);
-      break;
-    case FieldKind::Bool:
-      *static_cast<bool*>(address(host, ref)) = v.flag;
-      break;
-    case FieldKind::Text:
-      *static_cast<std::string*>(address(host, ref)) = v.written;
-      break;
-    case FieldKind::Object: {
-      SceneObject o = objectValue(host, v);
-      *static_cast<SceneObject*>(address(host, ref)) = o;
-      break;
-    }
-    case FieldKind::Picture: {
-      Picture p = resolvePicture(host, *v.asset);
-      *static_cast<Picture*>(address(host, ref)) = p;
-      break;
-    }
-    case FieldKind::Sound: {
-      Sound s = resolveSound(host, *v.asset);
-      *static_cast<Sound*>(address(host, ref)) = s;
-      break;
-    }
-    default:
+  const auto value = Overloaded{
+      [&](std::type_identity<int>) { return static_cast<int>(v.whole); },
+      [&](std::type_identity<float>) { return static_cast<float>(v.number); },
+      [&](std::type_identity<bool>) { return v.flag; },
+      [&](std::type_identity<std::string>) { return v.written; },
+      [&](std::type_identity<SceneObject>) { return objectValue(host, v); },
+      [&](std::type_identity<Picture>) { return resolvePicture(host, *v.asset); },
+      [&](std::type_identity<Sound>) { return resolveSound(host, *v.asset); },
+  };
+  visitKind(ref.kind, [&](auto row) {
+    using T = typename decltype(row)::type;
+    if constexpr (isArray<T>) {
       throw ScriptError("cannot set a whole array");
-  }
+    } else {
+      T resolved = value(std::type_identity<T>{});
+      *static_cast<T*>(address(host, ref)) = std::move(resolved);
+    }
+  });
 }
 
 bool holds(Host& host, const FieldRef& ref, const Literal& v, std::string* got) {
-  switch (ref.kind) {
-    case FieldKind::Int: {
-      int held = *static_cast<int*>(address(host, ref));
-      *got = std::to_string(held);
-      return held == v.whole;
-    }
-    case FieldKind::Float: {
-      float held = *static_cast<float*>(address(host, ref));
-      *got = formatNumber(held);
-      return near(held, v.number, kFloatTolerance);
-    }
-    case FieldKind::Bool: {
-      bool held = *static_cast<bool*>(address(host, ref));
-      *got = held ? "true" : "false";
-      return held == v.flag;
-    }
-    case FieldKind::Text: {
-      const std::string& held = *static_cast<std::string*>(address(host, ref));
-      *got = quoteText(held);
-      return held == v.written;
-    }
-    case FieldKind::Object: {
-      SceneObject want = objectValue(host, v);
-      SceneObject held = *static_cast<SceneObject*>(address(host, ref));
-      *got = objectName(held);
-      return held ? held == want : !want;  // a destroyed object reads as none
-    }
-    case FieldKind::Picture: {
-      Picture want = resolvePicture(host, *v.asset);
-      Picture held = *static_cast<Picture*>(address(host, ref));
-      *got = assetName(held.path());
-      return held == want;
-    }
-    case FieldKind::Sound: {
-      Sound want = resolveSound(host, *v.asset);
-      Sound held = *static_cast<Sound*>(address(host, ref));
-      *got = assetName(held.path());
-      return held == want;
-    }
-    default:
-      throw ScriptError("cannot compare a whole array");
-  }
+  const auto held = [&]<class T>(std::type_identity<T>) -> const T& {
+    return *static_cast<const T*>(address(host, ref));
+  };
+  const auto check = Overloaded{
+      [&](std::type_identity<int> t) {
+        int h = held(t);
+        *got = std::to_string(h);
+        return h == v.whole;
+      },
+      [&](std::type_identity<float> t) {
+        float h = held(t);
+        *got = formatNumber(h);
+        return near(h, v.number, kFloatTolerance);
+      },
+      [&](std::type_identity<bool> t) {
+        bool h = held(t);
+        *got = h ? "true" : "false";
+        return h == v.flag;
+      },
+      [&](std::type_identity<std::string> t) {
+        const std::string& h = held(t);
+        *got = quoteText(h);
+        return h == v.written;
+      },
+      [&](std::type_identity<SceneObject> t) {
+        SceneObject want = objectValue(host, v);
+        SceneObject h = held(t);
+        *got = objectName(h);
+        return h ? h == want : !want;  // a destroyed object reads as none
+      },
+      [&](std::type_identity<Picture> t) {
+        Picture want = resolvePicture(host, *v.asset);
+        Picture h = held(t);
+        *got = assetName(h.path());
+        return h == want;
+      },
+      [&](std::type_identity<Sound> t) {
+        Sound want = resolveSound(host, *v.asset);
+        Sound h = held(t);
+        *got = assetName(h.path());
+        return h == want;
+      },
+      [&](auto) -> bool { throw ScriptError("cannot compare a whole array"); },
+  };
+  return visitKind(ref.kind,
+                   [&](auto row) { return check(std::type_identity<typename decltype(row)::type>{}); });
 }
 
 std::string describe(const Literal& v) {

@@ -3,64 +3,22 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 
 #include "host/host.h"
 
 namespace tobira {
 
 const char* kindName(FieldKind k) {
-  switch (k) {
-    case FieldKind::Int:
-      return "int";
-    case FieldKind::Float:
-      return "float";
-    case FieldKind::Bool:
-      return "bool";
-    case FieldKind::Text:
-      return "text";
-    case FieldKind::Object:
-      return "object";
-    case FieldKind::Picture:
-      return "picture";
-    case FieldKind::Sound:
-      return "sound";
-    case FieldKind::IntArray:
-      return "int array";
-    case FieldKind::FloatArray:
-      return "float array";
-    case FieldKind::TextArray:
-      return "text array";
-    case FieldKind::ObjectArray:
-      return "object array";
-    case FieldKind::PictureArray:
-      return "picture array";
-    case FieldKind::SoundArray:
-      return "sound array";
-  }
-  return "?";
+  return visitKind(k, [](auto row) { return row.name; });
 }
 
 bool isArrayKind(FieldKind k) {
-  return k >= FieldKind::IntArray;
+  return visitKind(k, [](auto row) { return row.element != row.kind; });
 }
 
 FieldKind elementKind(FieldKind k) {
-  switch (k) {
-    case FieldKind::IntArray:
-      return FieldKind::Int;
-    case FieldKind::FloatArray:
-      return FieldKind::Float;
-    case FieldKind::TextArray:
-      return FieldKind::Text;
-    case FieldKind::ObjectArray:
-      return FieldKind::Object;
-    case FieldKind::PictureArray:
-      return FieldKind::Picture;
-    case FieldKind::SoundArray:
-      return FieldKind::Sound;
-    default:
-      return k;
-  }
+  return visitKind(k, [](auto row) { return row.element; });
 }
 
 const FieldInfo* Descriptor::findField(std::string_view name) const {

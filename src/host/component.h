@@ -34,6 +34,93 @@ enum class FieldKind {
   PictureArray,
   SoundArray,
 };
+// The one table of what each kind is: the C++ type a field of that kind stores, its name in
+// messages, and for an array kind the kind of its elements. Code that acts on a field's value
+// dispatches through visitKind/visitField, never through a switch of its own.
+namespace detail {
+template <std::size_t N>
+struct KindName {
+  constexpr KindName(const char (&s)[N]) {  // implicit: a row names its kind with a plain literal
+    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
+  char text[N];
+};
+template <FieldKind K, class T, KindName Name, FieldKind E = K>
+struct KindRow {
+  static constexpr FieldKind kind = K;
+  static constexpr FieldKind element = E;
+  static constexpr const char* name = Name.text;
+  using type = T;
+};
+template <class... Rows>
+struct KindTable {
+  template <class T>
+  static constexpr bool stores = (std::is_same_v<T, typename Rows::type> || ...);
+  template <class T>
+  static constexpr FieldKind kindOf() {
+    FieldKind k{};
+    ((std::is_same_v<T, typename Rows::type> ? (k = Rows::kind, true) : false) || ...);
+    return k;
+  }
+  template <class F>
+  static decltype(auto) visit(FieldKind k, F&& f) {
+    return visitRow<F, Rows...>(k, f);
+  }
+
+ private:
+  template <class F, class R, class... Rest>
+  static decltype(auto) visitRow(FieldKind k, F& f) {
+    if constexpr (sizeof...(Rest) == 0)
+      return f(R{});
+    else if (k == R::kind)
+      return f(R{});
+    else
+      return visitRow<F, Rest...>(k, f);
+  }
+};
+using FieldKinds =
+    KindTable<KindRow<FieldKind::Int, int, "int">, KindRow<FieldKind::Float, float, "float">,
+              KindRow<FieldKind::Bool, bool, "bool">, KindRow<FieldKind::Text, std::string, "text">,
+              KindRow<FieldKind::Object, SceneObject, "object">,
+              KindRow<FieldKind::Picture, Picture, "picture">, KindRow<FieldKind::Sound, Sound, "sound">,
+              KindRow<FieldKind::IntArray, Array<int>, "int array", FieldKind::Int>,
+              KindRow<FieldKind::FloatArray, Array<float>, "float array", FieldKind::Float>,
+              KindRow<FieldKind::TextArray, Array<std::string>, "text array", FieldKind::Text>,
+              KindRow<FieldKind::ObjectArray, Array<SceneObject>, "object array", FieldKind::Object>,
+              KindRow<FieldKind::PictureArray, Array<Picture>, "picture array", FieldKind::Picture>,
+              KindRow<FieldKind::SoundArray, Array<Sound>, "sound array", FieldKind::Sound>>;
+}  // namespace detail
+
+template <class T>
+struct IsArray : std::false_type {};
+template <class T>
+struct IsArray<Array<T>> : std::true_type {};
+template <class T>
+inline constexpr bool isArray = IsArray<std::remove_cvref_t<T>>::value;
+
+// One callable out of several lambdas, picked by overload resolution on the value's type.
+template <class... Fs>
+struct Overloaded : Fs... {
+  using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+// Calls f(row) with the table's row for `kind`: row.kind, row.element and `typename
+// decltype(row)::type`, the stored type.
+template <class F>
+decltype(auto) visitKind(FieldKind kind, F&& f) {
+  return detail::FieldKinds::visit(kind, f);
+}
+
+// Calls f with the typed value a field of `kind` stores at `storage`.
+template <class F>
+decltype(auto) visitField(FieldKind kind, void* storage, F&& f) {
+  return visitKind(kind, [&](auto row) -> decltype(auto) {
+    return f(*static_cast<typename decltype(row)::type*>(storage));
+  });
+}
+
 const char* kindName(FieldKind k);
 bool isArrayKind(FieldKind k);
 FieldKind elementKind(FieldKind arrayKind);
@@ -41,28 +128,14 @@ FieldKind elementKind(FieldKind arrayKind);
 // Calls f with the typed array a field of array kind stores at `storage`; false for other kinds.
 template <class F>
 bool visitArray(FieldKind kind, void* storage, F&& f) {
-  switch (kind) {
-    case FieldKind::IntArray:
-      f(*static_cast<Array<int>*>(storage));
+  return visitField(kind, storage, [&](auto& value) {
+    if constexpr (isArray<decltype(value)>) {
+      f(value);
       return true;
-    case FieldKind::FloatArray:
-      f(*static_cast<Array<float>*>(storage));
-      return true;
-    case FieldKind::TextArray:
-      f(*static_cast<Array<std::string>*>(storage));
-      return true;
-    case FieldKind::ObjectArray:
-      f(*static_cast<Array<SceneObject>*>(storage));
-      return true;
-    case FieldKind::PictureArray:
-      f(*static_cast<Array<Picture>*>(storage));
-      return true;
-    case FieldKind::SoundArray:
-      f(*static_cast<Array<Sound>*>(storage));
-      return true;
-    default:
+    } else {
       return false;
-  }
+    }
+  });
 }
 
 struct FieldInfo {
@@ -229,42 +302,12 @@ class Binder {
   }
 
  private:
-  template <class F>
-  static constexpr FieldKind kindOf() {
-    if constexpr (std::is_same_v<F, int>)
-      return FieldKind::Int;
-    else if constexpr (std::is_same_v<F, float>)
-      return FieldKind::Float;
-    else if constexpr (std::is_same_v<F, bool>)
-      return FieldKind::Bool;
-    else if constexpr (std::is_same_v<F, std::string>)
-      return FieldKind::Text;
-    else if constexpr (std::is_same_v<F, SceneObject>)
-      return FieldKind::Object;
-    else if constexpr (std::is_same_v<F, Picture>)
-      return FieldKind::Picture;
-    else if constexpr (std::is_same_v<F, Sound>)
-      return FieldKind::Sound;
-    else if constexpr (std::is_same_v<F, Array<int>>)
-      return FieldKind::IntArray;
-    else if constexpr (std::is_same_v<F, Array<float>>)
-      return FieldKind::FloatArray;
-    else if constexpr (std::is_same_v<F, Array<std::string>>)
-      return FieldKind::TextArray;
-    else if constexpr (std::is_same_v<F, Array<SceneObject>>)
-      return FieldKind::ObjectArray;
-    else if constexpr (std::is_same_v<F, Array<Picture>>)
-      return FieldKind::PictureArray;
-    else if constexpr (std::is_same_v<F, Array<Sound>>)
-      return FieldKind::SoundArray;
-    else
-      static_assert(sizeof(F) == 0, "unsupported field type");
-  }
   template <class F, class B>
   Binder& addField(const char* name, F B::*member, std::size_t least, bool isPublic) {
     static_assert(std::is_base_of_v<B, T>, "a field of another type");
+    static_assert(detail::FieldKinds::stores<F>, "unsupported field type");
     d_.addField({name,
-                 kindOf<F>(),
+                 detail::FieldKinds::kindOf<F>(),
                  least,
                  isPublic,
                  [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); },

@@ -506,60 +506,64 @@ class Checker {
 
   // Appends one value of a single kind to the field plan.
   bool checkElement(FieldKind kind, const Json& v, FieldPlan& f, const Where& w) {
-    switch (kind) {
-      case FieldKind::Int: {
-        int i = 0;
-        if (!readInt(v, i, w)) return false;
-        f.ints.push_back(i);
-        return true;
-      }
-      case FieldKind::Bool: {
-        bool b = false;
-        if (!readBool(v, b, w)) return false;
-        f.ints.push_back(b ? 1 : 0);
-        return true;
-      }
-      case FieldKind::Float: {
-        float x = 0;
-        if (!readFloat(v, x, w)) return false;
-        f.floats.push_back(x);
-        return true;
-      }
-      case FieldKind::Text: {
-        std::string s;
-        if (!readText(v, s, w)) return false;
-        f.texts.push_back(std::move(s));
-        return true;
-      }
-      case FieldKind::Object: {
-        if (v.is_null()) {
-          f.ints.push_back(-1);
+    const auto read = Overloaded{
+        [&](std::type_identity<int>) {
+          int i = 0;
+          if (!readInt(v, i, w)) return false;
+          f.ints.push_back(i);
           return true;
-        }
-        if (!v.is_string()) {
-          w.error("expected an object name or null, got " + describe(v));
+        },
+        [&](std::type_identity<bool>) {
+          bool b = false;
+          if (!readBool(v, b, w)) return false;
+          f.ints.push_back(b ? 1 : 0);
+          return true;
+        },
+        [&](std::type_identity<float>) {
+          float x = 0;
+          if (!readFloat(v, x, w)) return false;
+          f.floats.push_back(x);
+          return true;
+        },
+        [&](std::type_identity<std::string>) {
+          std::string s;
+          if (!readText(v, s, w)) return false;
+          f.texts.push_back(std::move(s));
+          return true;
+        },
+        [&](std::type_identity<SceneObject>) {
+          if (v.is_null()) {
+            f.ints.push_back(-1);
+            return true;
+          }
+          if (!v.is_string()) {
+            w.error("expected an object name or null, got " + describe(v));
+            return false;
+          }
+          auto it = plan_.byName.find(v.get<std::string>());
+          if (it == plan_.byName.end()) {
+            w.error("no object named " + inQuotes(v.get<std::string>()) + " in this scene");
+            return false;
+          }
+          f.ints.push_back(it->second);
+          return true;
+        },
+        [&](std::type_identity<Picture>) { return checkAsset(v, true, f, w); },
+        [&](std::type_identity<Sound>) { return checkAsset(v, false, f, w); },
+        [&](auto) {
+          w.error("arrays of arrays are not a field kind");
           return false;
-        }
-        auto it = plan_.byName.find(v.get<std::string>());
-        if (it == plan_.byName.end()) {
-          w.error("no object named " + inQuotes(v.get<std::string>()) + " in this scene");
-          return false;
-        }
-        f.ints.push_back(it->second);
-        return true;
-      }
-      case FieldKind::Picture:
-      case FieldKind::Sound: {
-        std::string path;
-        if (!readAsset(v, kind == FieldKind::Picture, assets_, path, w)) return false;
-        f.texts.push_back(std::move(path));
-        return true;
-      }
-      default:
-        break;
-    }
-    w.error("arrays of arrays are not a field kind");
-    return false;
+        },
+    };
+    return visitKind(kind,
+                     [&](auto row) { return read(std::type_identity<typename decltype(row)::type>{}); });
+  }
+
+  bool checkAsset(const Json& v, bool isPicture, FieldPlan& f, const Where& w) {
+    std::string path;
+    if (!readAsset(v, isPicture, assets_, path, w)) return false;
+    f.texts.push_back(std::move(path));
+    return true;
   }
 
   // Bindings are "Type.Handler" (the type once in the scene) or "Object/Type.Handler".

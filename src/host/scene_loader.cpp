@@ -32,6 +32,16 @@ void build(Host& host, const ScenePlan& plan) {
   auto object = [&](long long index) {
     return index < 0 ? SceneObject() : made[static_cast<std::size_t>(index)];
   };
+  // Element i of a field's plan, into a value of the field's type.
+  const auto put = Overloaded{
+      [](int& out, const FieldPlan& f, std::size_t i) { out = static_cast<int>(f.ints[i]); },
+      [](bool& out, const FieldPlan& f, std::size_t i) { out = f.ints[i] != 0; },
+      [](float& out, const FieldPlan& f, std::size_t i) { out = f.floats[i]; },
+      [](std::string& out, const FieldPlan& f, std::size_t i) { out = f.texts[i]; },
+      [&](SceneObject& out, const FieldPlan& f, std::size_t i) { out = object(f.ints[i]); },
+      [&](Picture& out, const FieldPlan& f, std::size_t i) { out = picture(f.texts[i]); },
+      [&](Sound& out, const FieldPlan& f, std::size_t i) { out = sound(f.texts[i]); },
+  };
 
   try {
     host.setCanvas(plan.canvas, plan.background);
@@ -64,59 +74,16 @@ void build(Host& host, const ScenePlan& plan) {
         Component& target = *components[i][c];
         for (const FieldPlan& f : comps[c].fields) {
           void* a = f.info->address(target);
-          switch (f.info->kind) {
-            case FieldKind::Int:
-              *static_cast<int*>(a) = static_cast<int>(f.ints[0]);
-              break;
-            case FieldKind::Bool:
-              *static_cast<bool*>(a) = f.ints[0] != 0;
-              break;
-            case FieldKind::Float:
-              *static_cast<float*>(a) = f.floats[0];
-              break;
-            case FieldKind::Text:
-              *static_cast<std::string*>(a) = f.texts[0];
-              break;
-            case FieldKind::Object:
-              *static_cast<SceneObject*>(a) = object(f.ints[0]);
-              break;
-            case FieldKind::Picture:
-              *static_cast<Picture*>(a) = picture(f.texts[0]);
-              break;
-            case FieldKind::Sound:
-              *static_cast<Sound*>(a) = sound(f.texts[0]);
-              break;
-            case FieldKind::IntArray: {
-              auto& items = static_cast<Array<int>*>(a)->items();
-              items.clear();
-              for (long long v : f.ints) items.push_back(static_cast<int>(v));
-              break;
+          visitField(f.info->kind, a, [&](auto& field) {
+            if constexpr (isArray<decltype(field)>) {
+              // One vector of the plan holds the elements, the others are empty.
+              auto& items = field.items();
+              items.resize(f.ints.size() + f.floats.size() + f.texts.size());
+              for (std::size_t e = 0; e < items.size(); ++e) put(items[e], f, e);
+            } else {
+              put(field, f, 0);
             }
-            case FieldKind::FloatArray:
-              static_cast<Array<float>*>(a)->items() = f.floats;
-              break;
-            case FieldKind::TextArray:
-              static_cast<Array<std::string>*>(a)->items() = f.texts;
-              break;
-            case FieldKind::ObjectArray: {
-              auto& items = static_cast<Array<SceneObject>*>(a)->items();
-              items.clear();
-              for (long long v : f.ints) items.push_back(object(v));
-              break;
-            }
-            case FieldKind::PictureArray: {
-              auto& items = static_cast<Array<Picture>*>(a)->items();
-              items.clear();
-              for (const auto& p : f.texts) items.push_back(picture(p));
-              break;
-            }
-            case FieldKind::SoundArray: {
-              auto& items = static_cast<Array<Sound>*>(a)->items();
-              items.clear();
-              for (const auto& p : f.texts) items.push_back(sound(p));
-              break;
-            }
-          }
+          });
         }
       }
     }
