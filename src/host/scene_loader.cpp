@@ -20,36 +20,48 @@ namespace {
 namespace fs = std::filesystem;
 using namespace scene_file;
 
-void build(Host& host, const ScenePlan& plan) {
-  const std::size_t n = plan.objects.size();
-  std::vector<SceneObject> made(n);
-  std::vector<std::vector<Component*>> components(n);
-  const Vec2 oldCanvas = host.canvasSize();
-  const Color oldBackground = host.background();
-  AssetLibrary& assets = host.assets();
-  auto picture = [&](const std::string& path) { return path.empty() ? Picture() : assets.picture(path); };
-  auto sound = [&](const std::string& path) { return path.empty() ? Sound() : assets.sound(path); };
-  auto object = [&](long long index) {
-    return index < 0 ? SceneObject() : made[static_cast<std::size_t>(index)];
-  };
-  // Element i of a field's plan, into a value of the field's type.
-  const auto put = Overloaded{
-      [](int& out, const FieldPlan& f, std::size_t i) { out = static_cast<int>(f.ints[i]); },
-      [](bool& out, const FieldPlan& f, std::size_t i) { out = f.ints[i] != 0; },
-      [](float& out, const FieldPlan& f, std::size_t i) { out = f.floats[i]; },
-      [](std::string& out, const FieldPlan& f, std::size_t i) { out = f.texts[i]; },
-      [&](SceneObject& out, const FieldPlan& f, std::size_t i) { out = object(f.ints[i]); },
-      [&](Picture& out, const FieldPlan& f, std::size_t i) { out = picture(f.texts[i]); },
-      [&](Sound& out, const FieldPlan& f, std::size_t i) { out = sound(f.texts[i]); },
-  };
+// Builds a checked plan into the host, in the order the host's contracts need: every object, then
+// every component, then the fields (which may name any object), then the buttons' bindings, and
+// only then the components' create().
+class SceneBuilder {
+ public:
+  SceneBuilder(Host& host, const ScenePlan& plan)
+      : host_(host), plan_(plan), made_(plan.objects.size()), components_(plan.objects.size()) {}
 
-  try {
-    host.setCanvas(plan.canvas, plan.background);
-    for (std::size_t i = 0; i < n; ++i) {
-      const ObjectPlan& o = plan.objects[i];
-      made[i] =
-          host.createObject(o.name, o.parent < 0 ? SceneObject() : made[static_cast<std::size_t>(o.parent)]);
-      ObjectData* d = host.data(made[i]);
+  void build() {
+    const Vec2 oldCanvas = host_.canvasSize();
+    const Color oldBackground = host_.background();
+    try {
+      host_.setCanvas(plan_.canvas, plan_.background);
+      makeObjects();
+      addComponents();
+      setFields();
+      bindButtons();
+      host_.createComponents(host_.sceneSerial());
+    } catch (...) {
+      // Checked content cannot fail here short of a vanished file or a failing create(); either
+      // way leave no half-built scene behind.
+      for (std::size_t i = 0; i < made_.size(); ++i)
+        if (plan_.objects[i].parent < 0 && made_[i]) host_.destroy(made_[i]);
+      host_.setCanvas(oldCanvas, oldBackground);
+      throw;
+    }
+  }
+
+ private:
+  Picture picture(const std::string& path) const {
+    return path.empty() ? Picture() : host_.assets().picture(path);
+  }
+  Sound sound(const std::string& path) const { return path.empty() ? Sound() : host_.assets().sound(path); }
+  SceneObject object(long long index) const {
+    return index < 0 ? SceneObject() : made_[static_cast<std::size_t>(index)];
+  }
+
+  void makeObjects() {
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+      const ObjectPlan& o = plan_.objects[i];
+      made_[i] = host_.createObject(o.name, object(o.parent));
+      ObjectData* d = host_.data(made_[i]);
       d->active = o.active;
       d->kept = o.keep;
       d->position = o.position;
@@ -64,46 +76,64 @@ void build(Host& host, const ScenePlan& plan) {
       d->hasButton = o.hasButton;
       d->music = sound(o.music);
     }
-    for (std::size_t i = 0; i < n; ++i)
-      for (const ComponentPlan& c : plan.objects[i].components)
-        components[i].push_back(host.addComponent(made[i], *c.descriptor));
+  }
 
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto& comps = plan.objects[i].components;
-      for (std::size_t c = 0; c < comps.size(); ++c) {
-        Component& target = *components[i][c];
-        for (const FieldPlan& f : comps[c].fields) {
-          void* a = f.info->address(target);
-          visitField(f.info->kind, a, [&](auto& field) {
-            if constexpr (isArray<decltype(field)>) {
-              // One vector of the plan holds the elements, the others are empty.
-              auto& items = field.items();
-              items.resize(f.ints.size() + f.floats.size() + f.texts.size());
-              for (std::size_t e = 0; e < items.size(); ++e) put(items[e], f, e);
-            } else {
-              put(field, f, 0);
-            }
-          });
-        }
-      }
+  void addComponents() {
+    for (std::size_t i = 0; i < made_.size(); ++i)
+      for (const ComponentPlan& c : plan_.objects[i].components)
+        components_[i].push_back(host_.addComponent(made_[i], *c.descriptor));
+  }
+
+  void setFields() {
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+      const auto& comps = plan_.objects[i].components;
+      for (std::size_t c = 0; c < comps.size(); ++c)
+        for (const FieldPlan& f : comps[c].fields) setField(*components_[i][c], f);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-      ObjectData* d = host.data(made[i]);
-      for (const BindingPlan& b : plan.objects[i].bindings) {
+  }
+
+  void setField(Component& target, const FieldPlan& f) const {
+    // Element i of the field's plan, into a value of the field's type.
+    const auto put = Overloaded{
+        [](int& out, std::size_t i, const FieldPlan& p) { out = static_cast<int>(p.ints[i]); },
+        [](bool& out, std::size_t i, const FieldPlan& p) { out = p.ints[i] != 0; },
+        [](float& out, std::size_t i, const FieldPlan& p) { out = p.floats[i]; },
+        [](std::string& out, std::size_t i, const FieldPlan& p) { out = p.texts[i]; },
+        [this](SceneObject& out, std::size_t i, const FieldPlan& p) { out = object(p.ints[i]); },
+        [this](Picture& out, std::size_t i, const FieldPlan& p) { out = picture(p.texts[i]); },
+        [this](Sound& out, std::size_t i, const FieldPlan& p) { out = sound(p.texts[i]); },
+    };
+    visitField(f.info->kind, f.info->address(target), [&](auto& field) {
+      if constexpr (isArray<decltype(field)>) {
+        // One vector of the plan holds the elements, the others are empty.
+        auto& items = field.items();
+        items.resize(f.ints.size() + f.floats.size() + f.texts.size());
+        for (std::size_t e = 0; e < items.size(); ++e) put(items[e], e, f);
+      } else {
+        put(field, 0, f);
+      }
+    });
+  }
+
+  void bindButtons() {
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+      ObjectData* d = host_.data(made_[i]);
+      for (const BindingPlan& b : plan_.objects[i].bindings) {
         Component* target =
-            components[static_cast<std::size_t>(b.object)][static_cast<std::size_t>(b.component)];
+            components_[static_cast<std::size_t>(b.object)][static_cast<std::size_t>(b.component)];
         d->button.bindings.push_back(Binding{target->ref(), b.handler, b.label});
       }
     }
-    host.createComponents(host.sceneSerial());
-  } catch (...) {
-    // Checked content cannot fail here short of a vanished file or a failing create(); either way
-    // leave no half-built scene behind.
-    for (std::size_t i = 0; i < n; ++i)
-      if (plan.objects[i].parent < 0 && made[i]) host.destroy(made[i]);
-    host.setCanvas(oldCanvas, oldBackground);
-    throw;
   }
+
+  Host& host_;
+  const ScenePlan& plan_;
+  std::vector<SceneObject> made_;
+  std::vector<std::vector<Component*>> components_;
+};
+
+void build(Host& host, const ScenePlan& plan) {
+  SceneBuilder(host, plan).build();
 }
 
 }  // namespace
