@@ -3,6 +3,7 @@
 // scheduled through the component (component.h). The rest of the host is for the loader, the
 // app and the front ends (host.h).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ namespace tobira {
 class GameHost {
  public:
   virtual PreferenceStore& store() = 0;
+  // The player's settings, beside the save: a new game's wipe of the store leaves them.
+  virtual PreferenceStore& settings() = 0;
   virtual Browser& browser() = 0;
   virtual AdService& ads() = 0;
 
@@ -33,6 +36,10 @@ class GameHost {
 
   virtual Micros now() const = 0;
   virtual float frameTime() const = 0;  // of the current frame, in seconds
+
+  // One-shot plays so far; muted plays still count, they are only not heard.
+  virtual std::uint64_t totalPlays() const = 0;
+  virtual void setEffectsMuted(bool muted) = 0;
 
  protected:
   GameHost() = default;

@@ -26,6 +26,8 @@ Host::Host(HostOptions options)
       frameDuration_(options.frameDuration) {
   store_ = options.savePath.empty() ? PreferenceStore::inMemory()
                                     : PreferenceStore::open(options.savePath, *warnings_);
+  settingsPath_ = options.settingsPath;
+  if (settingsPath_.empty() && !options.savePath.empty()) settingsPath_ = options.savePath + ".settings";
   objects_.reserve(2048);
   componentSlots_.reserve(256);
   tapQueue_.reserve(16);
@@ -33,6 +35,7 @@ Host::Host(HostOptions options)
 
 Host::~Host() {
   if (store_) store_->commit();
+  if (settings_) settings_->commit();
 }
 
 // ---- The frame ----------------------------------------------------------------------------
@@ -90,6 +93,14 @@ void Host::frame(Micros dt) {
   if (!pendingScene_.empty()) changeScene();
   if (componentsDied_) compactComponents();
   store_->commit();
+  if (settings_) settings_->commit();
+}
+
+PreferenceStore& Host::settings() {
+  if (!settings_)
+    settings_ = settingsPath_.empty() ? PreferenceStore::inMemory()
+                                      : PreferenceStore::open(settingsPath_, *warnings_);
+  return *settings_;
 }
 
 // ---- Scenes -------------------------------------------------------------------------------
@@ -439,7 +450,7 @@ void Host::playOneShot(SceneObject, Sound clip) {
   if (id >= playCounts_.size()) playCounts_.resize(id + 64, 0);
   ++playCounts_[id];
   ++totalPlays_;
-  if (audio_) audio_->playOneShot(clip);
+  if (audio_ && !effectsMuted_) audio_->playOneShot(clip);
 }
 
 std::uint64_t Host::playCount(Sound clip) const {

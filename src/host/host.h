@@ -83,7 +83,9 @@ class AudioOut {
 
 struct HostOptions {
   std::string contentDir = "content";
-  std::string savePath;              // empty: the store lives in memory only
+  std::string savePath;  // empty: the store lives in memory only
+  // The player's settings, which a new game does not wipe; empty: beside the save, or in memory.
+  std::string settingsPath;
   std::ostream* warnings = nullptr;  // standard error when null
   std::unique_ptr<Browser> browser;  // recording services when null
   std::unique_ptr<AdService> ads;
@@ -97,6 +99,7 @@ class Host final : public GameHost {
 
   AssetLibrary& assets() { return assets_; }
   PreferenceStore& store() override { return *store_; }
+  PreferenceStore& settings() override;  // opened on first use
   Browser& browser() override { return *browser_; }
   AdService& ads() override { return *ads_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -164,8 +167,11 @@ class Host final : public GameHost {
   // Sounds.
   void playOneShot(SceneObject from, Sound clip);
   std::uint64_t playCount(Sound clip) const;
-  std::uint64_t totalPlays() const { return totalPlays_; }
+  std::uint64_t totalPlays() const override { return totalPlays_; }
   void setAudioOut(AudioOut* out) { audio_ = out; }
+  // Muted one-shots are still counted, only not heard; music is not a one-shot.
+  void setEffectsMuted(bool muted) override { effectsMuted_ = muted; }
+  bool effectsMuted() const { return effectsMuted_; }
 
  private:
   void destroyIndex(std::uint32_t index);
@@ -177,10 +183,13 @@ class Host final : public GameHost {
   std::ostream* warnings_;
   AssetLibrary assets_;
   std::unique_ptr<PreferenceStore> store_;
+  std::unique_ptr<PreferenceStore> settings_;
+  std::string settingsPath_;
   std::unique_ptr<Browser> browser_;
   std::unique_ptr<AdService> ads_;
   Scheduler scheduler_;
   AudioOut* audio_ = nullptr;
+  bool effectsMuted_ = false;
 
   Micros now_ = 0;
   Micros frameDuration_;

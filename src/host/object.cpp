@@ -104,6 +104,49 @@ void SceneObject::setText(std::string_view text) const {
   host_->noteDrawnChange();
 }
 
+void SceneObject::setTextColor(Color c) const {
+  ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  if (d && d->hasText) d->text.color = c;
+}
+
+Color SceneObject::textColor() const {
+  const ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  return d && d->hasText ? d->text.color : Color{};
+}
+
+Vec2 SceneObject::size() const {
+  const ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  return d ? d->size : Vec2{};
+}
+
+void SceneObject::setSize(Vec2 size) const {
+  if (ObjectData* d = host_ ? host_->data(*this) : nullptr) d->size = size;
+}
+
+bool SceneObject::hasButton() const {
+  const ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  return d && d->hasButton && d->button.hitTest != HitTest::Never;
+}
+
+std::size_t SceneObject::childCount() const {
+  const ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  return d ? d->children.size() : 0;
+}
+
+SceneObject SceneObject::child(std::size_t i) const {
+  const ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  if (!d || i >= d->children.size()) return {};
+  return host_->handle(d->children[i]);
+}
+
+Rect SceneObject::worldRect() const {
+  return exists() ? host_->worldRect(*this) : Rect{};
+}
+
+Rect SceneObject::clipRect() const {
+  return exists() ? host_->clipRect(*this) : Rect{};
+}
+
 Component* SceneObject::componentOfType(std::string_view typeName) const {
   const ObjectData* d = host_ ? host_->data(*this) : nullptr;
   if (!d) return nullptr;

@@ -1,5 +1,6 @@
 // Scene objects: a tree per scene, reached through generation-checked handles.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,6 +52,18 @@ class SceneObject {
   void setColor(Color c) const;
 
   void setText(std::string_view text) const;
+  void setTextColor(Color c) const;  // objects without a text read and write nothing
+  Color textColor() const;
+
+  Vec2 size() const;
+  void setSize(Vec2 size) const;
+  bool hasButton() const;
+  // Children in draw order; an index past the end reads as absent.
+  std::size_t childCount() const;
+  SceneObject child(std::size_t i) const;
+  // In canvas units; the part of the canvas where the object can be seen (its ancestors' masks).
+  Rect worldRect() const;
+  Rect clipRect() const;
 
   // The first component of type T on this object, or nullptr. Never keep the pointer: keep the
   // object handle and ask again, so a destroyed object reads as absent.

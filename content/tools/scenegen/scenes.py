@@ -4,8 +4,8 @@ import importlib
 
 from scenegen.lib import Scene
 
-GAME_MODULES = ["game_navigation", "game_inventory", "game_devices", "game_sequences", "game_ads"]
-TITLE_MODULES = ["title"]
+GAME_MODULES = ["game_navigation", "game_inventory", "game_devices", "game_sequences", "game_ads", "guide"]
+TITLE_MODULES = ["title", "guide_title"]
 
 
 def _run(scene, modules):

@@ -1,0 +1,206 @@
+"""Tobira's own aids beside the game's rules, in the game scene: the message strip, the hint and
+settings buttons in the band under the item bar, the hint panel with its table (guide_hints.json),
+the settings panel, the outlines of the tappable spots and the stats on the ending's card.
+
+Runs after every game module: its handlers go after the game's own on the buttons it watches, so
+the game's behaviour on every tap stays as it was, and its objects are drawn above the view and
+the inspection panel but below the input blocker, the start wall and the ending."""
+import json
+import os
+
+from scenegen.lib import image, text
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+INK = (0.231, 0.165, 0.125, 1)
+CREAM = (0.965, 0.906, 0.784, 1)
+# The band under the item bar: the strip on top, the two buttons below it, clear of each other.
+STRIP = ((0, -448), (680, 64))
+HINT_BUTTON = ((-150, -560), (220, 100))
+SETTINGS_BUTTON = ((150, -560), (220, 100))
+PANEL = ((0, 235), (660, 560))  # over the view window, as the inspection panel is
+SPOTS = 12
+
+# Every item's short name and the line the inspection panel shows under its picture; 31 is the
+# assembled key.
+ITEMS = {
+    1: ("matchbox", "A few dry matches rattle inside."),
+    2: ("emerald", "A green gem, cut to sit in a socket."),
+    3: ("cake knife", "A broad silver blade for cake."),
+    4: ("copper coin", "An old copper coin."),
+    5: ("rag", "A soft cleaning rag."),
+    6: ("silver coin", "A bright silver coin."),
+    7: ("letter opener", "A folded note is clipped to it."),
+    8: ("gold coin", "A heavy gold coin."),
+    9: ("big coin", "A big brass coin with a tiny door on it."),
+    10: ("ruby", "A red gem, shaped like a flame."),
+    11: ("magnifying glass", "Makes small things readable."),
+    12: ("key blade", "The toothed half of a key."),
+    13: ("key bow", "The ornate handle end of a key."),
+    15: ("brass gear", "Twelve teeth, made for an axle."),
+    17: ("wrench", "Fits a big hex bolt."),
+    20: ("flask", "Stoppered and full of cold water."),
+    21: ("ice coin", "Water frozen into the shape of a coin."),
+    22: ("front-door key", "The big iron key of the front door."),
+    31: ("assembled key", "Blade and bow joined into one key."),
+}
+LOCK_LINES = ["The front door is unlocked!", "The garden hatch swings open.", "The desk drawer slides open.",
+              "The floor slab lifts on its hinge.", "The four-corner stone slides aside.",
+              "The seed cabinet opens.", "The top cabinet opens.", "The side cabinet opens.",
+              "The middle cabinet opens.", "The panel clicks: the lights go out!", "The bottom cabinet opens.",
+              "The card box opens.", "The safe opens.", "The iron chest opens."]
+TIP = "Tip: tap a slot to select an item, then tap where to use it. The eye shows it up close; the turn button combines."
+
+LOCKED_BUTTONS = ["Btn_DOOR1_Lock", "Btn_DOOR2_Doorway", "Btn_BOOKKEY_Keyhole"]
+STUCK_BUTTONS = ["Btn_NAKAYUKA_Board"]
+USE_BUTTONS = [
+    "Btn_YUKAPASS_Bolt", "Btn_YUKAPASSUP_Axle", "Btn_EUP_Socket", "Btn_CLOCK_Face", "Btn_CANDLEPASS_Socket",
+    "Btn_CANDLE_Wick", "Btn_COINSET_Slot1", "Btn_COINSET_Slot2", "Btn_COINSET_Slot3", "Btn_CAKE_Cake",
+    "Btn_NAKAYUKA_Screw", "Btn_KABECOIN_Slot", "Btn_COINSET3_Return", "Btn_KORI_Mould", "Btn_YUKAMOZI_Boards",
+] + [f"Btn_LASTPASS_Hole{k}" for k in range(1, 7)]
+
+
+def hint_table():
+    with open(os.path.join(HERE, "guide_hints.json"), encoding="utf-8") as f:
+        rows = json.load(f)
+    keys = ("goal", "nudge", "clue", "answer", "done", "available")
+    for i, row in enumerate(rows):
+        missing = [k for k in keys if k not in row]
+        if missing:
+            raise ValueError(f"guide_hints.json: entry {i}: missing {', '.join(missing)}")
+    return {column: [row[key] for row in rows] for column, key in
+            (("goals", "goal"), ("nudges", "nudge"), ("clues", "clue"), ("answers", "answer"),
+             ("doneWhen", "done"), ("availableWhen", "available"))}
+
+
+def at(place):
+    (x, y), (w, h) = place
+    return {"position": [x, y], "size": [w, h]}
+
+
+def place_after(scene, anchor, names):
+    """Moves the roots `names` to just after the root `anchor`, in this order."""
+    objs = [scene.get(n) for n in names]
+    for o in objs:
+        scene.roots.remove(o)
+    i = scene.roots.index(scene.get(anchor)) + 1
+    scene.roots[i:i] = objs
+
+
+def build_strip(scene):
+    scene.obj("MessageStrip")
+    scene.obj("Guide_Strip", parent="MessageStrip", **at(STRIP), text=text("", 26, CREAM))
+    names = [""] * 32
+    lines = [""] * 32
+    for n, (name, line) in ITEMS.items():
+        names[n], lines[n] = name, line
+    # The description line sits in the inspection panel's top margin, left of its close button.
+    scene.obj("Guide_About", parent="Item_Panel", position=[-20, 126], size=[240, 24], text=text("", 11, INK))
+    ms = scene.component("MessageStrip", "MessageStrip")
+    ms.update({"itemNames": names, "itemLines": lines, "lockLines": LOCK_LINES, "tipLine": TIP,
+               "rattle": scene.sound("guide/rattle", 150, 0.18), "Strip_Go": "Guide_Strip",
+               "About_Text": "Guide_About"})
+    for name in LOCKED_BUTTONS:
+        scene.bind(name, "MessageStrip.TapLocked")
+    for name in STUCK_BUTTONS:
+        scene.bind(name, "MessageStrip.TapStuck")
+    for name in USE_BUTTONS:
+        scene.bind(name, "MessageStrip.TapUse")
+
+
+def panel(scene, name, parent, close):
+    scene.obj(name, parent=parent, **at(PANEL), image=image(scene.picture("guide/panel", "#F6E7C8", ""),
+                                                             blocks_taps=True))
+    scene.obj(name + "_Close", parent=name, position=[290, 240], size=[60, 60],
+              image=image(scene.picture("hud/panel_close", "#D9A441", "×")), button=[close])
+
+
+def row_button(scene, name, parent, y, label, handlers, size=(600, 110), text_size=24):
+    scene.obj(name, parent=parent, position=[0, y], size=list(size),
+              image=image(scene.picture("guide/row", "#E8D9B0", "")), text=text(label, text_size, INK),
+              button=handlers)
+
+
+def build_hints(scene):
+    scene.obj("HintPanel")
+    panel(scene, "Hint_Panel", "HintPanel", "HintPanel.Close")
+    scene.obj("Hint_Goal", parent="Hint_Panel", position=[0, 205], size=[520, 70], text=text("", 30, INK))
+    scene.obj("Hint_Progress", parent="Hint_Panel", position=[0, 150], size=[560, 34], text=text("", 22, INK))
+    for k, y in enumerate((65, -60, -185), start=1):
+        row_button(scene, f"Hint_Step{k}", "Hint_Panel", y, "", [f"HintPanel.Reveal{k}"], text_size=22)
+    scene.obj("Hint_Used", parent="Hint_Panel", position=[0, -255], size=[560, 30], text=text("", 20, INK))
+    hp = scene.component("HintPanel", "HintPanel")
+    hp.update(hint_table())
+    hp.update({"prompts": ["Tap for a nudge", "Tap for the clue", "Tap for the answer"],
+               "noGoalLine": "Nothing left to find: enjoy the way out!",
+               "Panel_Go": "Hint_Panel", "Goal_Text": "Hint_Goal", "Progress_Text": "Hint_Progress",
+               "Used_Text": "Hint_Used", "Step_Go": ["Hint_Step1", "Hint_Step2", "Hint_Step3"]})
+
+
+def build_settings(scene):
+    scene.obj("GuideSettings")
+    panel(scene, "Settings_Panel", "GuideSettings", "GuideSettings.Close")
+    scene.obj("Settings_Title", parent="Settings_Panel", position=[0, 200], size=[500, 60],
+              text=text("Settings", 36, INK))
+    row_button(scene, "Btn_Settings_Sound", "Settings_Panel", 80, "", ["GuideSettings.ToggleSound"])
+    row_button(scene, "Btn_Settings_Spots", "Settings_Panel", -45, "Show tappable spots",
+               ["GuideSettings.ShowSpots"])
+    row_button(scene, "Btn_Settings_Reset", "Settings_Panel", -170, "Reset the game…", ["GuideSettings.AskReset"])
+    # The confirmation covers the panel and catches every tap but its two answers.
+    scene.obj("Settings_Confirm", parent="Settings_Panel", size=list(PANEL[1]), active=False,
+              image=image(None, (0, 0, 0, 0.45), blocks_taps=True))
+    scene.obj("Settings_Confirm_Card", parent="Settings_Confirm", size=[560, 320],
+              image=image(scene.picture("guide/panel", "#F6E7C8", "")))
+    scene.obj("Settings_Confirm_Text", parent="Settings_Confirm_Card", position=[0, 60], size=[500, 120],
+              text=text("Reset the game?\nAll progress will be lost.", 28, INK))
+    row_button(scene, "Btn_Reset_Yes", "Settings_Confirm_Card", -80, "Reset", ["GuideSettings.ResetYes"],
+               size=(220, 100), text_size=28)
+    scene.get("Btn_Reset_Yes")["position"] = [-130, -80]
+    row_button(scene, "Btn_Reset_No", "Settings_Confirm_Card", -80, "Keep playing", ["GuideSettings.ResetNo"],
+               size=(220, 100), text_size=28)
+    scene.get("Btn_Reset_No")["position"] = [130, -80]
+
+    # Outlines of the tappable spots: four bars each, placed and sized by the game.
+    scene.obj("Guide_Spots")
+    bars = []
+    for s in range(SPOTS):
+        for side in ("Top", "Bottom", "Left", "Right"):
+            name = f"Guide_Spot{s + 1}_{side}"
+            scene.obj(name, parent="Guide_Spots", size=[1, 1], active=False,
+                      image=image(None, (1.0, 0.84, 0.29, 0.95)))
+            bars.append(name)
+    gs = scene.component("GuideSettings", "GuideSettings")
+    gs.update({"Panel_Go": "Settings_Panel", "Sound_Go": "Btn_Settings_Sound", "Confirm_Go": "Settings_Confirm",
+               "spotBars": bars})
+
+
+def build_band(scene):
+    scene.obj("Btn_Guide_Hint", **at(HINT_BUTTON), image=image(scene.picture("guide/hint_button", "#C98B4E", "?")),
+              button=["GuideSettings.Close", "HintPanel.Open"])
+    scene.obj("Btn_Guide_Settings", **at(SETTINGS_BUTTON),
+              image=image(scene.picture("guide/settings_button", "#C98B4E", "⚙")),
+              button=["HintPanel.Close", "GuideSettings.Open"])
+
+
+def build_stats(scene):
+    scene.obj("PlayStats")
+    # The thank-you card's top half; the lines fade in with the card.
+    for name, y in (("Stats_Time", 170), ("Stats_Hints", 115)):
+        scene.obj(name, parent="OPENURL_Card", position=[0, y], size=[540, 50], text=text("", 32, INK[:3] + (0,)))
+    scene.component("PlayStats", "PlayStats").update(
+        {"Card_Go": "OPENURL_Gamen", "Time_Text": "Stats_Time", "Hints_Text": "Stats_Hints"})
+
+
+def build(scene):
+    build_strip(scene)
+    build_hints(scene)
+    build_settings(scene)
+    build_band(scene)
+    build_stats(scene)
+    place_after(scene, "InspectLayer", ["Guide_Spots", "MessageStrip", "Btn_Guide_Hint", "Btn_Guide_Settings",
+                                        "HintPanel", "GuideSettings", "PlayStats"])
+
+
+def build_title(scene):
+    # The sound-effects setting holds from the title on.
+    scene.obj("EffectsSwitch")
+    scene.component("EffectsSwitch", "EffectsSwitch")

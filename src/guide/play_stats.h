@@ -1,0 +1,33 @@
+// Time played (game time, kept with the save) and the hints used, shown on the ending's card.
+#pragma once
+#include <string>
+
+#include "host/component.h"
+#include "host/game_host.h"
+
+namespace tobira::guide {
+
+class PlayStats : public Component {
+  TOBIRA_COMPONENT(PlayStats)
+
+ public:
+  std::string timeLine = "Time played: {t}";
+  std::string hintsLine = "Hints used: {n}";
+  float saveEvery = 10;  // seconds of play between writes of the time to the save
+  SceneObject Card_Go, Time_Text, Hints_Text;
+
+  void start() override;
+  void update() override;
+
+  static std::string formatTime(int seconds);  // "4:05", "1:02:09"
+
+ private:
+  float played = 0;  // seconds of this game, the ending not counted
+  int savedSeconds = 0;
+  int filled = 0;
+  std::string shownTime, shownHints;  // the card's lines, for scripts
+  PreferenceStore::Key key_;
+  SceneObject move_;
+};
+
+}  // namespace tobira::guide

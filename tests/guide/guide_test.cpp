@@ -1,0 +1,142 @@
+// The guide's mechanics that scene scripts cannot reach: the hint table's checks at load, and the
+// host's switch that silences one-shots without hiding them from the game.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "guide/conditions.h"
+#include "guide/play_stats.h"
+#include "host/error.h"
+#include "host/host.h"
+
+namespace tobira::guide {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HintConditions, BadConditionsNameTheWord) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"t7open & cake", "no integer field cake"},
+      {"wallNo", "no integer field wallNo"},  // a text field is not a condition
+      {"t7open &", "a field name expected at the end"},
+      {"t7open cake_In", "'&' or '|' expected at 'c'"},
+      {"| door", "a field name expected at '|'"},
+  };
+  for (const Case& c : cases) {
+    try {
+      Condition::parse(c.text);
+      ADD_FAILURE() << c.text << ": parsed";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.text << ": " << e.what();
+    }
+  }
+  EXPECT_TRUE(Condition::parse("  ").empty());
+  EXPECT_FALSE(Condition::parse("!!door | haveItem22 & !t13open").empty());
+}
+
+// A scene whose hint table is broken does not load, and says where.
+TEST(HintTable, BrokenTablesFailTheLoadNamingTheEntry) {
+  struct Case {
+    const char* fields;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"("goals": ["a", "b"], "nudges": ["n"], "clues": ["c", "c"], "answers": ["x", "x"],
+          "doneWhen": ["door", "door"], "availableWhen": ["door", "door"])",
+       "HintPanel.nudges: 1 entries, but 2 goals"},
+      {R"("goals": ["a"], "nudges": ["n"], "clues": ["c"], "answers": ["x"], "doneWhen": ["door"],
+          "availableWhen": ["dor"])",
+       "HintPanel.availableWhen[0]: no integer field dor"},
+      {R"("goals": ["a"], "nudges": ["n"], "clues": ["c"], "answers": ["x"], "doneWhen": [""],
+          "availableWhen": [""])",
+       "HintPanel.availableWhen[0]: empty"},
+  };
+  fs::path dir = fs::temp_directory_path() / ("tobira_guide_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  for (const Case& c : cases) {
+    {
+      std::ofstream f(dir / "scenes" / "Hints.json");
+      f << R"({"objects": [{"name": "Hints", "components": [{"type": "HintPanel", "fields": {)" << c.fields
+        << "}}]}]}";
+    }
+    HostOptions options;
+    options.contentDir = dir.string();
+    Host host(std::move(options));
+    try {
+      host.loadSceneNow("Hints");
+      ADD_FAILURE() << "loaded: " << c.fields;
+    } catch (const ContentError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find("object Hints"), std::string::npos) << what;
+      EXPECT_NE(what.find(c.message), std::string::npos) << what;
+    }
+  }
+  fs::remove_all(dir);
+}
+
+class Recorder : public AudioOut {
+ public:
+  void playOneShot(Sound) override { ++heard; }
+  int heard = 0;
+};
+
+TEST(EffectsSwitch, MutedOneShotsAreCountedButNotHeard) {
+  fs::path dir = fs::temp_directory_path() / ("tobira_guide_mute_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "sounds");
+  fs::copy_file(fs::path(TOBIRA_SOURCE_DIR) / "content/sounds/guide/rattle.wav", dir / "sounds/rattle.wav",
+                fs::copy_options::overwrite_existing);
+  HostOptions options;
+  options.contentDir = dir.string();
+  Host host(std::move(options));
+  Recorder out;
+  host.setAudioOut(&out);
+  Sound clip = host.assets().sound("sounds/rattle.wav");
+  host.playOneShot({}, clip);
+  host.setEffectsMuted(true);
+  host.playOneShot({}, clip);
+  EXPECT_EQ(out.heard, 1);
+  EXPECT_EQ(host.playCount(clip), 2u);
+  fs::remove_all(dir);
+}
+
+// Settings live beside the save and outlast a wipe of it.
+TEST(SettingsStore, BesideTheSaveAndNotWipedWithIt) {
+  fs::path dir = fs::temp_directory_path() / ("tobira_guide_settings_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string save = (dir / "save.db").string();
+  {
+    HostOptions options;
+    options.savePath = save;
+    Host host(std::move(options));
+    host.settings().setInt("SOUND_EFFECTS", 0);
+    host.store().setInt("KEY_T1OPEN", 1);
+    host.frame();
+    host.store().deleteAll();
+    host.frame();
+  }
+  HostOptions options;
+  options.savePath = save;
+  Host host(std::move(options));
+  EXPECT_EQ(host.settings().getInt("SOUND_EFFECTS", 1), 0);
+  EXPECT_FALSE(host.store().has("KEY_T1OPEN"));
+  EXPECT_TRUE(fs::exists(save + ".settings"));
+  fs::remove_all(dir);
+}
+
+TEST(PlayStats, TimeReadsAsMinutesOrHours) {
+  EXPECT_EQ(PlayStats::formatTime(0), "0:00");
+  EXPECT_EQ(PlayStats::formatTime(245), "4:05");
+  EXPECT_EQ(PlayStats::formatTime(3729), "1:02:09");
+  EXPECT_EQ(PlayStats::formatTime(-3), "0:00");
+}
+
+}  // namespace
+}  // namespace tobira::guide
