@@ -83,6 +83,11 @@ void HintPanel::create() {
     if (column->size() != n)
       throw ContentError(where + name + ": " + std::to_string(column->size()) + " entries, but " +
                          std::to_string(n) + " goals");
+  // Resolved here, not at start: a tap may open the panel before the first frame.
+  PreferenceStore& store = host().store();
+  usedKey_ = store.key(kUsedKey);
+  goalKey_ = store.key(kGoalKey);
+  stepsKey_ = store.key(kStepsKey);
   done_ = parseConditions(*this, "doneWhen", doneWhen);
   available_ = parseConditions(*this, "availableWhen", availableWhen);
   for (std::size_t k = 0; k < n; ++k)
@@ -95,12 +100,14 @@ void HintPanel::start() {
   move_ = host().find("MoveManager");
   items_ = host().find("ItemManager");
   PreferenceStore& store = host().store();
-  usedKey_ = store.key(kUsedKey);
-  goalKey_ = store.key(kGoalKey);
-  stepsKey_ = store.key(kStepsKey);
-  used = std::max(0, store.getInt(usedKey_, 0));
+  // A save's odd values are held to what the table can mean.
+  used = std::clamp(store.getInt(usedKey_, 0), 0, kMostHints);
   goal_ = store.getInt(goalKey_, -1);
   shownSteps = std::clamp(store.getInt(stepsKey_, 0), 0, kSteps);
+  if (goal_ < -1 || goal_ >= static_cast<int>(goals.size())) goal_ = -1;
+  if (goal_ < 0) shownSteps = 0;
+  // Written from the first frame on, as the controllers write theirs: every game's save has them.
+  save();
   Panel_Go.hide();
 }
 
@@ -159,7 +166,7 @@ void HintPanel::Reveal3() {
 void HintPanel::reveal(int step) {
   if (!Panel_Go.activeInHierarchy() || goal_ < 0 || step != shownSteps + 1) return;
   shownSteps = step;
-  ++used;
+  used = std::min(used + 1, kMostHints);
   save();
   showPanel();
 }

@@ -48,17 +48,22 @@ std::string PlayStats::formatTime(int seconds) {
 void PlayStats::start() {
   move_ = host().find("MoveManager");
   key_ = host().store().key(kTimeKey);
-  savedSeconds = std::max(0, host().store().getInt(key_, 0));
-  played = static_cast<float>(savedSeconds);
+  savedSeconds = std::clamp(host().store().getInt(key_, 0), 0, kMostSeconds);
+  played_ = savedSeconds;
+  played = static_cast<float>(played_);
+  host().store().setInt(key_, savedSeconds);
 }
 
 void PlayStats::update() {
   const game::MoveManager* mm = move_.component<game::MoveManager>();
   bool ending = mm && mm->Clear_fadeout.activeInHierarchy();
+  if (played != static_cast<float>(played_))
+    played_ = std::clamp<double>(played, 0, kMostSeconds);  // set by a script
   if (!ending) {
-    played += frameTime();
+    played_ = std::min(played_ + frameTime(), static_cast<double>(kMostSeconds));
+    played = static_cast<float>(played_);
     // Whole steps of saveEvery seconds only: most frames write nothing.
-    int seconds = static_cast<int>(played);
+    int seconds = static_cast<int>(played_);
     if (seconds - savedSeconds >= static_cast<int>(saveEvery)) {
       savedSeconds = seconds;
       host().store().setInt(key_, seconds);
@@ -68,9 +73,9 @@ void PlayStats::update() {
   if (!Card_Go.activeInHierarchy()) return;
   if (!filled) {
     filled = 1;
-    host().store().setInt(key_, static_cast<int>(played));
+    host().store().setInt(key_, static_cast<int>(played_));
     const HintPanel* hints = host().find("HintPanel").component<HintPanel>();
-    shownTime = replaced(timeLine, "{t}", formatTime(static_cast<int>(played)));
+    shownTime = replaced(timeLine, "{t}", formatTime(static_cast<int>(played_)));
     shownHints = replaced(hintsLine, "{n}", std::to_string(hints ? hints->hintsUsed() : 0));
     Time_Text.setText(shownTime);
     Hints_Text.setText(shownHints);

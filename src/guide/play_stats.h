@@ -22,7 +22,10 @@ class PlayStats : public Component {
   static std::string formatTime(int seconds);  // "4:05", "1:02:09"
 
  private:
-  float played = 0;  // seconds of this game, the ending not counted
+  static constexpr int kMostSeconds = 359999;  // 99:59:59; a save's odd value is held to this
+
+  double played_ = 0;  // seconds of this game, the ending not counted
+  float played = 0;    // the same, for scripts
   int savedSeconds = 0;
   int filled = 0;
   std::string shownTime, shownHints;  // the card's lines, for scripts
