@@ -27,7 +27,8 @@ add_library(tobira_web_host STATIC ${WEB_HOST_SOURCES} ${WEB_PLAY_SOURCES} src/w
   src/web/web_store.cpp)
 target_include_directories(tobira_web_host PUBLIC src SYSTEM PUBLIC ${TOBIRA_PRIVATE_INCLUDE})
 
-file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/title/*.cpp src/ads/*.cpp src/art/*.cpp)
+file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/title/*.cpp src/ads/*.cpp src/art/*.cpp
+     src/guide/*.cpp)
 add_library(tobira_web_game OBJECT ${WEB_GAME_SOURCES})
 target_link_libraries(tobira_web_game PUBLIC tobira_web_host)
 target_compile_definitions(tobira_web_game PRIVATE TOBIRA_GAME_CODE=1)
