@@ -24,7 +24,7 @@ class GuideSettings : public Component {
   float barWidth = 4;
   SceneObject Panel_Go, Sound_Go, Confirm_Go;
   // Four bars per outline (top, bottom, left, right), children of an object at the canvas centre.
-  Array<SceneObject> spotBars;
+  Array<SceneObject> spotBars{kBarsPerSpot};
 
   void create() override;
   void start() override;

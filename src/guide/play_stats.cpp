@@ -62,11 +62,17 @@ void PlayStats::update() {
   if (!ending) {
     played_ = std::min(played_ + frameTime(), static_cast<double>(kMostSeconds));
     played = static_cast<float>(played_);
-    // Whole steps of saveEvery seconds only: most frames write nothing.
     int seconds = static_cast<int>(played_);
-    if (seconds - savedSeconds >= static_cast<int>(saveEvery)) {
+    if (mm && view_ != mm->view()) {
+      moved_ = !view_.empty();  // the first view is where the game starts, not a move
+      view_ = mm->view();
+    }
+    PreferenceStore& store = host().store();
+    if (seconds != savedSeconds &&
+        (store.dirty() || (moved_ && seconds - savedSeconds >= static_cast<int>(saveEvery)))) {
       savedSeconds = seconds;
-      host().store().setInt(key_, seconds);
+      moved_ = false;
+      store.setInt(key_, seconds);
     }
     return;
   }

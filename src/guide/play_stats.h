@@ -13,7 +13,9 @@ class PlayStats : public Component {
  public:
   std::string timeLine = "Time played: {t}";
   std::string hintsLine = "Hints used: {n}";
-  float saveEvery = 10;  // seconds of play between writes of the time to the save
+  // Seconds of play between writes of the time when nothing else is saved: the time goes into
+  // commits the game makes anyway, or after the player moved, never into an idle frame's.
+  float saveEvery = 10;
   SceneObject Card_Go, Time_Text, Hints_Text;
 
   void start() override;
@@ -31,6 +33,8 @@ class PlayStats : public Component {
   std::string shownTime, shownHints;  // the card's lines, for scripts
   PreferenceStore::Key key_;
   SceneObject move_;
+  std::string view_;
+  bool moved_ = false;
 };
 
 }  // namespace tobira::guide
