@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <streambuf>
 
 #include "host/error.h"
 #include "host/scene_loader.h"
@@ -17,6 +18,23 @@ void stampArrayLabels(Component& c) {
 }
 
 }  // namespace
+
+// The settings file sits beside the save: when the save cannot be written either (a full disk,
+// a read-only folder), the save's one warning says it all.
+struct Host::SettingsWarnings : std::streambuf {
+  explicit SettingsWarnings(Host& h) : host(h), out(this) {}
+  int overflow(int c) override {
+    if (c != traits_type::eof() && saveWorks()) host.warnings_->put(static_cast<char>(c));
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (saveWorks()) host.warnings_->write(s, n);
+    return n;
+  }
+  bool saveWorks() const { return host.store_ && host.store_->persistent(); }
+  Host& host;
+  std::ostream out;
+};
 
 Host::Host(HostOptions options)
     : warnings_(options.warnings ? options.warnings : &std::cerr),
@@ -36,6 +54,7 @@ Host::Host(HostOptions options)
 Host::~Host() {
   if (store_) store_->commit();
   if (settings_) settings_->commit();
+  settings_.reset();  // before the warnings it may write to
 }
 
 // ---- The frame ----------------------------------------------------------------------------
@@ -97,9 +116,14 @@ void Host::frame(Micros dt) {
 }
 
 PreferenceStore& Host::settings() {
-  if (!settings_)
-    settings_ = settingsPath_.empty() ? PreferenceStore::inMemory()
-                                      : PreferenceStore::open(settingsPath_, *warnings_);
+  if (!settings_) {
+    if (settingsPath_.empty()) {
+      settings_ = PreferenceStore::inMemory();
+    } else {
+      settingsWarnings_ = std::make_unique<SettingsWarnings>(*this);
+      settings_ = PreferenceStore::open(settingsPath_, settingsWarnings_->out);
+    }
+  }
   return *settings_;
 }
 

@@ -185,6 +185,8 @@ class Host final : public GameHost {
   std::unique_ptr<PreferenceStore> store_;
   std::unique_ptr<PreferenceStore> settings_;
   std::string settingsPath_;
+  struct SettingsWarnings;
+  std::unique_ptr<SettingsWarnings> settingsWarnings_;
   std::unique_ptr<Browser> browser_;
   std::unique_ptr<AdService> ads_;
   Scheduler scheduler_;
