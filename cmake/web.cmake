@@ -16,6 +16,11 @@ add_compile_options(-Wall -Wextra -Wpedantic -fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_link_options(-sASSERTIONS=1)
+else()
+  # Whole-program optimisation: the game frame's small host calls inline across files, which
+  # brings a wasm frame from over twice a native one's time to well under it.
+  add_compile_options(-flto)
+  add_link_options(-flto)
 endif()
 
 # The core: the host (with the browser store in place of SQLite), the game, the front ends' shared
