@@ -1,7 +1,9 @@
 /* The core's C API for the browser page: start, frames, pointers, the draw list, sounds, addresses.
 
-   Built by scripts/web-build into build/web/tobira_core.js + tobira_core.wasm, an ES module whose
-   default export is the factory: `const core = await createTobiraCore();`. Every function below is
+   Built with `. scripts/lib/web.sh && tobira_build_web [DIR] [tobira_core]` into DIR (default
+   build/web) as tobira_core.js + tobira_core.wasm, an ES module whose default export is the
+   factory: `const core = await createTobiraCore();` (the .wasm is fetched from beside the .js;
+   pass `{ wasmBinary }` to give its bytes instead). Every function below is
    exported with a leading underscore (`core._tobira_frame(16667)`); strings go in and out as
    pointers to NUL-terminated UTF-8 (`core.stringToUTF8`, `core.UTF8ToString`,
    `core.lengthBytesUTF8`, `core._malloc`/`core._free`). `core.FS` is Emscripten's file system.
