@@ -78,9 +78,7 @@ Condition Condition::parse(std::string_view text) {
   return c;
 }
 
-bool Condition::holds(SceneObject move, SceneObject items) const {
-  Component* mm = move.component<game::MoveManager>();
-  Component* im = items.component<game::ItemManager>();
+bool Condition::holds(Component* mm, Component* im) const {
   for (const auto& group : groups_) {
     bool all = true;
     for (const Term& t : group) {

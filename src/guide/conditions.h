@@ -19,8 +19,8 @@ class Condition {
   // Throws std::invalid_argument with a reason naming the bad word.
   static Condition parse(std::string_view text);
 
-  // `move` and `items` are the controllers' objects; an absent one reads every field as 0.
-  bool holds(SceneObject move, SceneObject items) const;
+  // The controllers (MoveManager, ItemManager); an absent one reads every field as 0.
+  bool holds(Component* move, Component* items) const;
   bool empty() const { return groups_.empty(); }
 
  private:

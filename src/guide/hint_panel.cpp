@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/inventory/item_manager.h"
 #include "game/navigation/move_manager.h"
 #include "host/error.h"
 
@@ -118,8 +119,10 @@ void HintPanel::update() {
 }
 
 int HintPanel::chooseGoal() const {
+  Component* mm = move_.component<MoveManager>();
+  Component* im = items_.component<game::ItemManager>();
   for (std::size_t k = 0; k < done_.size(); ++k)
-    if (available_[k].holds(move_, items_) && !done_[k].holds(move_, items_)) return static_cast<int>(k);
+    if (available_[k].holds(mm, im) && !done_[k].holds(mm, im)) return static_cast<int>(k);
   return -1;
 }
 
