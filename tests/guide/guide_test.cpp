@@ -131,6 +131,30 @@ TEST(SettingsStore, BesideTheSaveAndNotWipedWithIt) {
   fs::remove_all(dir);
 }
 
+// The message strip lies over no button of the shipped game, shown or hidden, wherever it can be hit.
+TEST(MessageStripLayout, CoversNoButton) {
+  HostOptions options;
+  options.contentDir = std::string(TOBIRA_SOURCE_DIR) + "/content";
+  Host host(std::move(options));
+  host.loadSceneNow("GameScene");
+  const Rect strip = host.worldRect(host.findAny("Guide_Strip"));
+  ASSERT_FALSE(strip.empty());
+  int buttons = 0;
+  std::vector<std::uint32_t> pending(host.roots().begin(), host.roots().end());
+  while (!pending.empty()) {
+    SceneObject o = host.handle(pending.back());
+    pending.pop_back();
+    const ObjectData* d = host.data(o);
+    if (!d) continue;
+    pending.insert(pending.end(), d->children.begin(), d->children.end());
+    if (!d->hasButton) continue;
+    ++buttons;
+    Rect r = host.worldRect(o).intersect(host.clipRect(o));
+    EXPECT_TRUE(r.empty() || r.intersect(strip).empty()) << d->name << " lies under the message strip";
+  }
+  EXPECT_GT(buttons, 100);
+}
+
 TEST(PlayStats, TimeReadsAsMinutesOrHours) {
   EXPECT_EQ(PlayStats::formatTime(0), "0:00");
   EXPECT_EQ(PlayStats::formatTime(245), "4:05");
