@@ -18,6 +18,23 @@ bool isSvg(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
 
+bool everyPixelOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+  const Uint32 mask = s->format->Amask;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
 }  // namespace
 
 SDL_Surface* rasterizeSvgFile(const std::string& file, int w, int h) {
@@ -58,6 +75,7 @@ PictureCache::~PictureCache() {
 void PictureCache::clear() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
   entries_.clear();
+  opaque_.clear();
   bytes_ = 0;
 }
 
@@ -142,6 +160,7 @@ SDL_Texture* PictureCache::load(Picture picture, bool vector, int w, int h, std:
 SDL_Texture* PictureCache::toTexture(Picture picture, SDL_Surface* surface, std::size_t* bytes) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   *bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  if (texture && everyPixelOpaque(surface)) opaque_.insert(texture);
   SDL_FreeSurface(surface);
   if (!texture) {
     warnings_ << "warning: picture " << picture.path() << " cannot be made a texture: " << SDL_GetError()
@@ -151,6 +170,11 @@ SDL_Texture* PictureCache::toTexture(Picture picture, SDL_Surface* surface, std:
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // raster pictures are stretched
   return texture;
+}
+
+void PictureCache::blendFor(SDL_Texture* texture, unsigned char alpha) const {
+  SDL_SetTextureBlendMode(texture,
+                          alpha == 255 && opaque_.count(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void PictureCache::endFrame() {
@@ -175,6 +199,7 @@ void PictureCache::evict() {
     if (bytes_ <= budget_) break;
     auto it = entries_.find(key);
     bytes_ -= it->second.bytes;
+    opaque_.erase(it->second.texture);
     SDL_DestroyTexture(it->second.texture);
     entries_.erase(it);
   }

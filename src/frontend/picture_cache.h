@@ -46,6 +46,10 @@ class PictureCache {
   // Counts a texture already held as one tap away, so it is kept like a picture just adopted.
   void keep(Picture picture, int width, int height);
 
+  // Sets the texture's blending for drawing at `alpha`: a picture without any transparency drawn
+  // fully opaque is copied, which costs a fraction of blending it.
+  void blendFor(SDL_Texture* texture, unsigned char alpha) const;
+
   // Drops every texture, as when the output's scale changed and no size made so far fits.
   void clear();
   // Marks the end of a drawn frame; evicts the least recently shown textures once over budget.
@@ -84,6 +88,7 @@ class PictureCache {
   int maxSize_ = 4096;
   std::unordered_map<std::uint64_t, Entry> entries_;
   std::unordered_set<int> failed_;  // picture ids that could not be loaded
+  std::unordered_set<SDL_Texture*> opaque_;
   std::size_t bytes_ = 0;
   std::uint64_t use_ = 1;    // bumped once per drawn frame: textures used in it share a stamp
   std::uint64_t drawn_ = 0;  // the stamp of the frame being drawn

@@ -103,6 +103,7 @@ void SceneDrawer::drawImage(const DrawRecord& r, const Viewport& v) {
   if (!t) return;
   SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
   SDL_SetTextureAlphaMod(t, alpha);
+  pictures_.blendFor(t, alpha);
   SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
