@@ -199,18 +199,6 @@ SceneObject Host::createObject(std::string name, SceneObject parent) {
   return SceneObject(this, index, generation);
 }
 
-ObjectData* Host::data(SceneObject o) {
-  if (o.host() != this || o.index() >= objects_.size()) return nullptr;
-  ObjectData& d = objects_[o.index()];
-  return d.alive && d.generation == o.generation() ? &d : nullptr;
-}
-
-const ObjectData* Host::data(SceneObject o) const {
-  if (o.host() != this || o.index() >= objects_.size()) return nullptr;
-  const ObjectData& d = objects_[o.index()];
-  return d.alive && d.generation == o.generation() ? &d : nullptr;
-}
-
 SceneObject Host::handle(std::uint32_t index) const {
   if (index >= objects_.size() || !objects_[index].alive) return {};
   return SceneObject(const_cast<Host*>(this), index, objects_[index].generation);

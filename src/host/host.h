@@ -131,8 +131,13 @@ class Host final : public GameHost {
 
   // Objects.
   SceneObject createObject(std::string name, SceneObject parent = {});
-  ObjectData* data(SceneObject o);
-  const ObjectData* data(SceneObject o) const;
+  // Inline: game code reaches every object through this, many times a frame.
+  ObjectData* data(SceneObject o) {
+    if (o.host() != this || o.index() >= objects_.size()) return nullptr;
+    ObjectData& d = objects_[o.index()];
+    return d.alive && d.generation == o.generation() ? &d : nullptr;
+  }
+  const ObjectData* data(SceneObject o) const { return const_cast<Host*>(this)->data(o); }
   SceneObject handle(std::uint32_t index) const;
   SceneObject find(std::string_view name) const override;
   SceneObject findAny(std::string_view name) const;  // shown or hidden
