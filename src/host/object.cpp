@@ -106,7 +106,10 @@ void SceneObject::setText(std::string_view text) const {
 
 void SceneObject::setTextColor(Color c) const {
   ObjectData* d = host_ ? host_->data(*this) : nullptr;
-  if (d && d->hasText) d->text.color = c;
+  if (!d || !d->hasText) return;
+  const bool seen = !drawnAlike(d->text.color, c);
+  d->text.color = c;
+  if (seen) host_->noteDrawnChange();
 }
 
 Color SceneObject::textColor() const {
@@ -120,7 +123,10 @@ Vec2 SceneObject::size() const {
 }
 
 void SceneObject::setSize(Vec2 size) const {
-  if (ObjectData* d = host_ ? host_->data(*this) : nullptr) d->size = size;
+  ObjectData* d = host_ ? host_->data(*this) : nullptr;
+  if (!d || (d->size.x == size.x && d->size.y == size.y)) return;
+  d->size = size;
+  host_->noteDrawnChange();
 }
 
 bool SceneObject::hasButton() const {
