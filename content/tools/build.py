@@ -18,6 +18,7 @@ from scenegen import scenes  # noqa: E402
 from scenegen import art  # noqa: E402
 from scenegen import audio  # noqa: E402
 from scenegen import clue_check  # noqa: E402
+from scenegen import icons  # noqa: E402
 import content_index  # noqa: E402
 
 
@@ -44,13 +45,14 @@ def outputs():
             files["content/" + path] = text.encode()
         for path, (freq, seconds) in scene.sounds.items():
             files["content/" + path] = audio.make(path, freq, seconds) or lib.wav_tone(freq, seconds)
+    files.update(icons.outputs())  # the web game's home-screen icons
     if errors:
         raise BuildError("\n".join(errors))
     return files
 
 
 # Folders whose every file is generated; anything else found there is left over from an old build.
-GENERATED_DIRS = ("content/pictures", "content/sounds")
+GENERATED_DIRS = ("content/pictures", "content/sounds", "content/icons")
 
 
 def leftovers(files):
