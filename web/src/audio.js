@@ -1,0 +1,119 @@
+// The game's sounds through Web Audio: one-shots that overlap, looping music, silence
+// while the page is hidden. Browsers start audio only from a touch, so until the first one the
+// one-shots are dropped and the music waits.
+
+export class Audio {
+  constructor(soundUrl) {
+    this.soundUrl = soundUrl; // asset path -> URL of the encoded file
+    this.buffers = new Map(); // asset path -> AudioBuffer, or a Promise while it decodes
+    this.context = null;
+    this.playing = new Map(); // music track key -> looping source
+    this.wantedMusic = []; // the tracks the game asks for
+    this.hidden = document.visibilityState === "hidden";
+    // Decoding needs no running context (and starts none, so nothing warns before a touch).
+    this.decoder = typeof OfflineAudioContext === "function" ? new OfflineAudioContext(1, 1, 44100) : null;
+    this.unlock = this.unlock.bind(this);
+    for (const type of ["pointerdown", "touchend", "keydown"]) {
+      window.addEventListener(type, this.unlock, { capture: true, passive: true });
+    }
+  }
+
+  // Fetches and decodes a sound ahead of its first play.
+  load(path) {
+    if (this.buffers.has(path) || !this.decoder) return this.buffers.get(path);
+    const pending = fetch(this.soundUrl(path))
+      .then((r) => {
+        if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
+        return r.arrayBuffer();
+      })
+      .then((bytes) => this.decoder.decodeAudioData(bytes))
+      .then(
+        (buffer) => {
+          this.buffers.set(path, buffer);
+          if (this.wantedMusic.some((t) => t.path === path)) this.syncMusic();
+          return buffer;
+        },
+        (err) => {
+          this.buffers.set(path, null);
+          console.warn(`tobira: sound ${path} cannot be played: ${err.message || err}`);
+          return null;
+        },
+      );
+    this.buffers.set(path, pending);
+    return pending;
+  }
+
+  unlock() {
+    if (!this.context) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      this.context = new Context();
+      this.syncMusic();
+    }
+    if (this.hidden) return;
+    this.context.resume().then(
+      () => {
+        if (this.context.state !== "running") return;
+        for (const type of ["pointerdown", "touchend", "keydown"]) {
+          window.removeEventListener(type, this.unlock, { capture: true });
+        }
+      },
+      () => {},
+    );
+  }
+
+  get ready() {
+    return this.context !== null && !this.hidden;
+  }
+
+  play(path) {
+    if (!this.ready) return;
+    const buffer = this.buffers.get(path);
+    if (!(buffer instanceof AudioBuffer)) {
+      if (buffer === undefined) this.load(path);
+      return; // still decoding: a late click would sound out of step
+    }
+    const source = this.context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(this.context.destination);
+    source.start();
+  }
+
+  // The music that should be playing now: tracks as { key, path }; each loops while listed, a
+  // new one starts from its beginning. Called when the list changed.
+  setMusic(tracks) {
+    this.wantedMusic = tracks;
+    for (const t of tracks) this.load(t.path);
+    this.syncMusic();
+  }
+
+  syncMusic() {
+    const want = this.context ? this.wantedMusic : [];
+    for (const [key, source] of this.playing) {
+      if (!want.some((t) => t.key === key)) {
+        source.stop();
+        source.disconnect();
+        this.playing.delete(key);
+      }
+    }
+    for (const t of want) {
+      if (this.playing.has(t.key)) continue;
+      const buffer = this.buffers.get(t.path);
+      if (!(buffer instanceof AudioBuffer)) continue; // starts once decoded
+      const source = this.context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = true;
+      source.connect(this.context.destination);
+      source.start();
+      this.playing.set(t.key, source);
+    }
+  }
+
+  // Hidden pages are silent; the music goes on where it stopped.
+  setHidden(hidden) {
+    this.hidden = hidden;
+    if (!this.context) return;
+    if (hidden) this.context.suspend().catch(() => {});
+    else this.context.resume().catch(() => {});
+  }
+}

@@ -1,0 +1,250 @@
+// Paints the core's draw list with Canvas 2D. Pictures are the SVG files themselves, loaded once
+// per path and rasterised by the browser once per size and tint; labels are set in the game's
+// font, wrapped and centred as on the desktop.
+
+export const RECORD_WORDS = 21;
+const CLEAR = 0, FILL = 1, PICTURE = 2, LABEL = 3, DIM = 4, PLATE = 5;
+export const FONT_FAMILY = "Tobira Sans";
+// DejaVu Sans' vertical metrics, in ems: ascent, descent (line height is their sum).
+const ASCENT = 0.928, DESCENT = 0.236;
+const RASTER_BUDGET = 96 * 1024 * 1024; // bytes of rasterised pictures kept between draws
+
+function channel(v) {
+  return Math.round(Math.min(1, Math.max(0, v)) * 255);
+}
+
+function css(r, g, b, a) {
+  return `rgba(${channel(r)},${channel(g)},${channel(b)},${Math.min(1, Math.max(0, a))})`;
+}
+
+export class Pictures {
+  constructor(pictureUrl, onLoaded) {
+    this.pictureUrl = pictureUrl; // asset path -> URL
+    this.onLoaded = onLoaded; // a picture became ready: draw again
+    this.images = new Map(); // asset path -> HTMLImageElement
+    this.failed = new Set();
+  }
+
+  image(path) {
+    let img = this.images.get(path);
+    if (img) return img;
+    img = new Image();
+    img.decoding = "async";
+    img.onload = () => this.onLoaded(path);
+    img.onerror = () => {
+      if (!this.failed.has(path)) console.warn(`tobira: picture ${path} cannot be drawn`);
+      this.failed.add(path);
+    };
+    img.src = this.pictureUrl(path);
+    this.images.set(path, img);
+    return img;
+  }
+
+  // Resolves when the picture has loaded (or failed): for the first screen.
+  ready(path) {
+    const img = this.image(path);
+    if (img.complete) return Promise.resolve();
+    return new Promise((resolve) => {
+      img.addEventListener("load", resolve, { once: true });
+      img.addEventListener("error", resolve, { once: true });
+    });
+  }
+
+  loaded(path) {
+    const img = this.images.get(path);
+    return img !== undefined && img.complete && img.naturalWidth > 0;
+  }
+}
+
+export class Painter {
+  constructor(surface, screen, pictures) {
+    this.ctx = surface.getContext("2d", { alpha: false });
+    this.screen = screen;
+    this.pictures = pictures;
+    this.rasters = new Map(); // key -> { canvas, bytes, used }
+    this.rasterBytes = 0;
+    this.draws = 0;
+    this.labels = new Map(); // "object/generation/px/wrap" -> { text, lines }
+    this.missing = 0; // pictures not yet loaded in the last draw
+  }
+
+  // Drops every raster (the scale changed, so every size did).
+  resized() {
+    this.rasters.clear();
+    this.rasterBytes = 0;
+    this.labels.clear();
+  }
+
+  raster(path, w, h, r, g, b) {
+    const tinted = r < 1 || g < 1 || b < 1;
+    const key = tinted ? `${path}|${w}|${h}|${channel(r)},${channel(g)},${channel(b)}` : `${path}|${w}|${h}`;
+    let entry = this.rasters.get(key);
+    if (entry) {
+      entry.used = this.draws;
+      return entry.canvas;
+    }
+    const img = this.pictures.image(path);
+    if (!img.complete || img.naturalWidth === 0) {
+      this.missing++;
+      return null;
+    }
+    const canvas = document.createElement("canvas");
+    canvas.width = w;
+    canvas.height = h;
+    const c = canvas.getContext("2d");
+    c.drawImage(img, 0, 0, w, h);
+    if (tinted) {
+      // Multiply each channel, keeping the picture's own transparency.
+      c.globalCompositeOperation = "multiply";
+      c.fillStyle = css(r, g, b, 1);
+      c.fillRect(0, 0, w, h);
+      c.globalCompositeOperation = "destination-in";
+      c.drawImage(img, 0, 0, w, h);
+    }
+    entry = { canvas, bytes: w * h * 4, used: this.draws };
+    this.rasters.set(key, entry);
+    this.rasterBytes += entry.bytes;
+    return canvas;
+  }
+
+  evict() {
+    if (this.rasterBytes <= RASTER_BUDGET) return;
+    // Oldest first, never what this draw used.
+    const entries = [...this.rasters.entries()].sort((a, b) => a[1].used - b[1].used);
+    for (const [key, e] of entries) {
+      if (this.rasterBytes <= RASTER_BUDGET || e.used === this.draws) break;
+      this.rasters.delete(key);
+      this.rasterBytes -= e.bytes;
+    }
+  }
+
+  // Draws `count` records at byte offset `base` of wasm memory; `assets` maps ids to paths;
+  // `text(ptr, len)` reads a label.
+  draw(u32, f32, base, count, assets, text) {
+    const ctx = this.ctx;
+    const s = this.screen.scale, ox = this.screen.offsetX, oy = this.screen.offsetY;
+    const halfW = this.screen.width / 2, halfH = this.screen.height / 2;
+    const outW = ctx.canvas.width, outH = ctx.canvas.height;
+    this.draws++;
+    this.missing = 0;
+    let clipKey = NaN, clipOn = false;
+    ctx.save();
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = "source-over";
+    for (let i = 0; i < count; i++) {
+      const w = (base >> 2) + i * RECORD_WORDS;
+      const kind = u32[w];
+      const a = f32[w + 15];
+      if (kind === CLEAR || kind === DIM) {
+        if (clipOn) {
+          ctx.restore();
+          ctx.save();
+          clipOn = false;
+          clipKey = NaN;
+        }
+        ctx.globalAlpha = kind === CLEAR ? 1 : Math.min(1, Math.max(0, a));
+        ctx.fillStyle = css(f32[w + 12], f32[w + 13], f32[w + 14], 1);
+        ctx.fillRect(0, 0, outW, outH);
+        continue;
+      }
+      if (a <= 0 && kind !== PLATE) continue;
+      // The rectangle, and the clip, in surface pixels.
+      const x = ox + (f32[w + 4] + halfW) * s;
+      const y = oy + (halfH - f32[w + 7]) * s;
+      const rw = (f32[w + 6] - f32[w + 4]) * s;
+      const rh = (f32[w + 7] - f32[w + 5]) * s;
+      const cl = Math.max(0, Math.round(ox + (f32[w + 8] + halfW) * s));
+      const ct = Math.max(0, Math.round(oy + (halfH - f32[w + 11]) * s));
+      const cr = Math.min(outW, Math.round(ox + (f32[w + 10] + halfW) * s));
+      const cb = Math.min(outH, Math.round(oy + (halfH - f32[w + 9]) * s));
+      if (cr <= cl || cb <= ct || rw <= 0 || rh <= 0) continue;
+      const key = ((cl * 8191 + ct) * 8191 + cr) * 8191 + cb;
+      if (key !== clipKey) {
+        if (clipOn) ctx.restore();
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(cl, ct, cr - cl, cb - ct);
+        ctx.clip();
+        clipOn = true;
+        clipKey = key;
+      }
+      if (kind === FILL) {
+        ctx.globalAlpha = 1;
+        ctx.fillStyle = css(f32[w + 12], f32[w + 13], f32[w + 14], a);
+        ctx.fillRect(x, y, rw, rh);
+      } else if (kind === PICTURE || kind === PLATE) {
+        const id = u32[w + 1] | 0;
+        const path = id > 0 ? assets.path(id) : null;
+        const pw = Math.max(1, Math.round(rw)), ph = Math.max(1, Math.round(rh));
+        const img = path
+          ? kind === PLATE
+            ? this.raster(path, pw, ph, 1, 1, 1)
+            : this.raster(path, pw, ph, f32[w + 12], f32[w + 13], f32[w + 14])
+          : null;
+        if (img) {
+          ctx.globalAlpha = kind === PLATE ? 1 : Math.min(1, a);
+          ctx.drawImage(img, x, y, rw, rh);
+        } else if (kind === PLATE || !path) {
+          // A flat stand-in while an advert picture loads; a scene image without a picture
+          // never reaches here (the core sends it as a fill).
+          ctx.globalAlpha = 1;
+          ctx.fillStyle = css(f32[w + 12], f32[w + 13], f32[w + 14], a);
+          ctx.fillRect(x, y, rw, rh);
+        }
+      } else if (kind === LABEL) {
+        this.label(w, u32, f32, x, y, rw, rh, s, a, text);
+      }
+    }
+    if (clipOn) ctx.restore();
+    ctx.restore();
+    this.evict();
+  }
+
+  label(w, u32, f32, x, y, rw, rh, s, a, text) {
+    const len = u32[w + 17];
+    if (len === 0) return;
+    const px = Math.round(f32[w + 18] * f32[w + 19] * s);
+    if (px <= 0) return;
+    const ctx = this.ctx;
+    const key = `${u32[w + 2]}/${u32[w + 3]}/${px}/${Math.round(rw)}`;
+    let layout = this.labels.get(key);
+    const value = text(u32[w + 16], len);
+    if (!layout || layout.text !== value) {
+      ctx.font = `${px}px "${FONT_FAMILY}"`;
+      layout = { text: value, lines: wrap(ctx, value, rw) };
+      this.labels.set(key, layout);
+    }
+    ctx.font = `${px}px "${FONT_FAMILY}"`;
+    ctx.textAlign = "center";
+    ctx.textBaseline = "alphabetic";
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = css(f32[w + 12], f32[w + 13], f32[w + 14], a);
+    const lineHeight = px * (ASCENT + DESCENT);
+    const top = Math.round(y + rh / 2 - (layout.lines.length * lineHeight) / 2);
+    const cx = Math.round(x + rw / 2);
+    for (let i = 0; i < layout.lines.length; i++) {
+      ctx.fillText(layout.lines[i], cx, top + i * lineHeight + px * ASCENT);
+    }
+  }
+}
+
+// Lines of `text` no wider than `width` pixels: the text's own line breaks, then breaks at
+// spaces; a word longer than the width stands on a line of its own.
+export function wrap(ctx, text, width) {
+  const out = [];
+  for (const para of text.split("\n")) {
+    const words = para.split(" ");
+    let line = "";
+    for (const word of words) {
+      const next = line ? `${line} ${word}` : word;
+      if (line && ctx.measureText(next).width > width) {
+        out.push(line);
+        line = word;
+      } else {
+        line = next;
+      }
+    }
+    out.push(line);
+  }
+  return out;
+}

@@ -1,0 +1,301 @@
+// The page's start and its frame loop: loads the core and the content with a progress bar, then
+// runs one game frame per display frame and draws only when the core's draw version moved.
+import { Audio } from "./audio.js";
+import { Core } from "./core.js";
+import { FONT_FAMILY, Painter, Pictures, RECORD_WORDS } from "./draw.js";
+import { Input } from "./input.js";
+import { fetchAll, Progress } from "./loader.js";
+import { Screen } from "./screen.js";
+
+const CONTENT_URL = "content/";
+const CONTENT_DIR = "/content"; // in the core's file system
+const SAVE_KEY = "tobira.save"; // the localStorage key of the saved game
+const MAX_DT_MS = 100; // a longer gap (a stall, a debugger) is not game time either
+const FIXED_DT_MS = 1000 / 60;
+const MAX_MUSIC = 16;
+
+const params = new URLSearchParams(location.search);
+// Tests drive the clock: with `?testclock=N` game time stands still until a test asks for some
+// (tobira.afterGameTime), which then runs as 1/60 s frames, up to N per display frame.
+const testClock = Math.min(60, Math.max(0, Math.floor(Number(params.get("testclock")) || 0)));
+const FIXED_DT_US = Math.round(1e6 / 60);
+
+const loading = document.getElementById("loading");
+const progress = new Progress(loading);
+
+function soundUrl(path) {
+  // Sounds ship as MP3 beside the WAV names the game uses.
+  return CONTENT_URL + path.replace(/\.wav$/i, ".mp3");
+}
+
+function openAddress(address) {
+  let url;
+  try {
+    url = new URL(address);
+  } catch {
+    console.warn(`tobira: not an address: ${address}`);
+    return;
+  }
+  if (url.protocol !== "http:" && url.protocol !== "https:") {
+    console.warn(`tobira: only http and https addresses open: ${address}`);
+    return;
+  }
+  window.open(url.href, "_blank", "noopener,noreferrer");
+}
+
+function fail(what, err) {
+  const detail = err && err.message ? err.message : String(err);
+  console.error(`tobira: ${what}: ${detail}`);
+  loading.classList.remove("done");
+  loading.classList.add("failed");
+  loading.querySelector(".status").textContent = `${what}. ${detail}`;
+}
+
+async function boot() {
+  const boot = JSON.parse(document.getElementById("boot").textContent);
+  progress.expect(boot.bytes);
+  const index = boot.index;
+  const scenes = index.files.filter((f) => f.startsWith("scenes/") && f.endsWith(".json"));
+  const [wasm, indexText, ...sceneTexts] = await fetchAll(
+    [{ url: "tobira_core.wasm", kind: "bytes" }, { url: CONTENT_URL + "index.json", kind: "bytes" },
+      ...scenes.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" }))],
+    progress,
+  );
+  performance.mark("tobira-fetched");
+  const { default: createTobiraCore } = await import("../tobira_core.js");
+  const module = await createTobiraCore({
+    wasmBinary: wasm,
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+  });
+  performance.mark("tobira-core-ready");
+  module.FS.mkdirTree(`${CONTENT_DIR}/scenes`);
+  module.FS.writeFile(`${CONTENT_DIR}/index.json`, indexText);
+  scenes.forEach((f, i) => module.FS.writeFile(`${CONTENT_DIR}/${f}`, sceneTexts[i]));
+
+  const core = new Core(module);
+  const surface = document.getElementById("game");
+  let needsDraw = true;
+  const pictures = new Pictures((p) => CONTENT_URL + p, () => (needsDraw = true));
+  const audio = new Audio(soundUrl);
+  core.onAssets = (ids) => {
+    for (const id of ids) {
+      const path = core.path(id);
+      if (!path) continue;
+      if (core.kinds[id] === 0) pictures.image(path);
+      else if (core.kinds[id] === 1) audio.load(path);
+    }
+  };
+  core.start(CONTENT_DIR, SAVE_KEY);
+  core.loadScene("TitleScene");
+
+  performance.mark("tobira-scene-loaded");
+  const { width, height } = core.canvasSize();
+  let painter = null;
+  const screen = new Screen(surface, document.getElementById("stage"), width, height, () => {
+    if (painter) painter.resized();
+    needsDraw = true;
+  });
+  painter = new Painter(surface, screen, pictures);
+
+  // The first screen waits for its pictures and the font, so it shows whole.
+  const firstPictures = core.paths.filter((p, id) => p && core.kinds[id] === 0);
+  await progress.track(
+    [document.fonts.load(`40px "${FONT_FAMILY}"`), ...firstPictures.map((p) => pictures.ready(p))],
+  );
+
+  performance.mark("tobira-pictures-ready");
+  const textOf = (ptr, len) => core.text(ptr, len);
+  let drawn = -1;
+  function draw() {
+    needsDraw = false; // a picture that finishes loading later asks again
+    const list = core.drawList();
+    painter.draw(core.u32, core.f32, list.base, list.count, core, textOf);
+  }
+
+  // Music changes are found by comparing the core's records with the last ones seen, in place.
+  const lastMusic = new Uint32Array(3 * MAX_MUSIC);
+  let lastMusicCount = 0;
+  function syncMusic() {
+    const n = Math.min(module._tobira_music_count() >>> 0, MAX_MUSIC);
+    let same = n === lastMusicCount;
+    if (n > 0) {
+      core.views();
+      const base = (module._tobira_music() >>> 0) >> 2;
+      for (let i = 0; same && i < 3 * n; i++) same = core.u32[base + i] === lastMusic[i];
+      if (!same) lastMusic.set(core.u32.subarray(base, base + 3 * n));
+    }
+    if (same) return;
+    lastMusicCount = n;
+    const tracks = [];
+    for (let i = 0; i < n; i++) {
+      const path = core.path(lastMusic[3 * i + 2] | 0);
+      if (path) tracks.push({ key: `${lastMusic[3 * i]}/${lastMusic[3 * i + 1]}/${path}`, path });
+    }
+    audio.setMusic(tracks);
+  }
+
+  const playSound = (id) => {
+    const path = core.path(id);
+    if (path) audio.play(path);
+  };
+  function afterFrame() {
+    core.eachSoundStarted(playSound);
+    syncMusic();
+    for (let a = core.takeOpenedAddress(); a !== null; a = core.takeOpenedAddress()) openAddress(a);
+  }
+
+  let stopped = false;
+  function stop() {
+    stopped = true;
+    fail("The game stopped", new Error(core.error() || "unknown error"));
+  }
+
+  let raf = 0;
+  let last = -1;
+  let gameMicros = 0; // game time run so far
+  let owedFrames = 0; // frames a test asked for and that have not run yet
+  let waiter = null; // the test waiting for them
+  function tick(now) {
+    raf = requestAnimationFrame(tick);
+    let version = 0;
+    if (!testClock) {
+      const dt = last < 0 ? 0 : Math.min(MAX_DT_MS, Math.max(0, now - last));
+      last = now;
+      const micros = Math.round(dt * 1000);
+      version = core.frame(micros);
+      gameMicros += micros;
+      afterFrame();
+    } else {
+      version = core.drawVersion();
+      for (let n = 0; owedFrames > 0 && n < testClock && version !== 0; n++) {
+        owedFrames--;
+        version = core.frame(FIXED_DT_US);
+        gameMicros += FIXED_DT_US;
+        afterFrame();
+      }
+    }
+    if (version === 0) {
+      cancelAnimationFrame(raf);
+      stop();
+      return;
+    }
+    if (version !== drawn || needsDraw) {
+      drawn = version;
+      draw();
+    }
+    if (waiter && owedFrames === 0) {
+      const done = waiter;
+      waiter = null;
+      done(core.adverts());
+    }
+  }
+
+  function run() {
+    if (stopped || raf) return;
+    last = -1;
+    raf = requestAnimationFrame(tick);
+  }
+  function pause() {
+    if (raf) cancelAnimationFrame(raf);
+    raf = 0;
+  }
+
+  // Time while hidden is not game time: the loop and the sound stop, and start again at once.
+  document.addEventListener("visibilitychange", () => {
+    const hidden = document.visibilityState === "hidden";
+    audio.setHidden(hidden);
+    if (hidden) pause();
+    else run();
+  });
+  window.addEventListener("pagehide", (e) => {
+    if (!e.persisted) core.quit();
+  });
+
+  new Input(surface, screen, core).install();
+
+  draw();
+  drawn = core.drawVersion();
+  loading.classList.add("done");
+  performance.mark("tobira-first-frame");
+  window.tobira = testFace(core, screen);
+  window.tobira.gameTime = () => gameMicros / 1e6;
+  // True when the last draw had every picture it needed (for screenshots).
+  window.tobira.drawnWhole = () => painter.missing === 0 && !needsDraw;
+  if (testClock) {
+    // Runs frames until at least `seconds` more have passed (as a script's wait does) and
+    // resolves with the advert state.
+    window.tobira.afterGameTime = (seconds) => {
+      if (waiter) return Promise.reject(new Error("a game-time wait is running already"));
+      owedFrames = Math.max(1, Math.ceil((seconds * 1e6) / FIXED_DT_US - 1e-6));
+      return new Promise((resolve) => (waiter = resolve));
+    };
+  }
+  if (document.visibilityState !== "hidden") run();
+
+  registerWorker().then(() => preloadRest(index.files, pictures, audio));
+}
+
+// What tests ask of the running game, in client (CSS pixel) coordinates.
+function testFace(core, screen) {
+  return {
+    objectCentre(name) {
+      const c = core.objectCentre(name);
+      return c ? screen.toClient(c.x, c.y) : null;
+    },
+    // The centre of the topmost drawn record of a picture (an advert's close button).
+    pictureCentre(path) {
+      const { base, count } = core.drawList();
+      let found = null;
+      for (let i = 0; i < count; i++) {
+        const w = (base >> 2) + i * RECORD_WORDS;
+        if (core.path(core.u32[w + 1] | 0) !== path) continue;
+        const x = (core.f32[w + 4] + core.f32[w + 6]) / 2 + screen.width / 2;
+        const y = screen.height / 2 - (core.f32[w + 5] + core.f32[w + 7]) / 2;
+        found = screen.toClient(x, y);
+      }
+      return found;
+    },
+    adverts: () => core.adverts(),
+    drawVersion: () => core.drawVersion(),
+  };
+}
+
+// A second visit, or one offline, starts from the service worker's copy of this build.
+// Resolves once the page is served from it (or never will be), so that the rest of the
+// pictures then come from that copy instead of being downloaded twice.
+function registerWorker() {
+  const sw = navigator.serviceWorker;
+  if (!sw || !window.isSecureContext) return Promise.resolve();
+  if (sw.controller) {
+    sw.register("sw.js").catch(() => {}); // looks for an update, for the next start
+    return Promise.resolve();
+  }
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, 15000);
+    sw.addEventListener("controllerchange", () => {
+      clearTimeout(timer);
+      resolve();
+    }, { once: true });
+    sw.register("sw.js").catch((err) => {
+      console.warn(`tobira: no offline copy: ${err.message || err}`);
+      clearTimeout(timer);
+      resolve();
+    });
+  });
+}
+
+// Every picture and sound, a few at a time, so that later scenes show whole without a queue of
+// requests standing in front of the game's own.
+function preloadRest(files, pictures, audio) {
+  const queue = files.filter((f) => f.startsWith("pictures/") || f.startsWith("ads/") || f.startsWith("sounds/"));
+  const next = () => {
+    const f = queue.shift();
+    if (f === undefined) return;
+    const loading = f.startsWith("sounds/") ? audio.load(f) : pictures.ready(f);
+    Promise.resolve(loading).finally(next);
+  };
+  for (let i = 0; i < 4; i++) next();
+}
+
+boot().catch((err) => fail("The game could not start", err));

@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""Puts the web game together as a static site: the page, the wasm core, the content (sounds
+encoded to MP3), the font, the icons, and a service worker that precaches every file under a
+version made from their contents.
+
+  build_site.py --core DIR --out DIR [--content DIR] [--cache DIR]
+"""
+import argparse
+import gzip
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WEB = os.path.dirname(HERE)
+ROOT = os.path.dirname(WEB)
+
+# The page's own files, copied as they are (sw.js is written from its template).
+PAGE_FILES = ["index.html", "style.css", "manifest.webmanifest"]
+PAGE_DIRS = ["src"]
+CORE_FILES = ["tobira_core.js", "tobira_core.wasm"]
+# What the core reads from the content folder; sounds are shipped as MP3 beside it.
+CONTENT_DIRS = ["scenes", "pictures", "ads"]
+LAME_ARGS = ["--silent", "--noreplaygain", "-m", "m", "-V", "6"]
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+# Latin letters, punctuation and the common signs: what the game's labels can hold.
+FONT_UNICODES = "U+0020-007E,U+00A0-00FF,U+0152-0153,U+2010-2027,U+2030-203A,U+20AC,U+2122"
+
+
+class BuildError(Exception):
+    pass
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def cached(cache, key, make):
+    """make() once per key: encoding and subsetting are slow and their inputs rarely change."""
+    path = os.path.join(cache, hashlib.sha256(key).hexdigest()[:32])
+    if os.path.isfile(path):
+        return read(path)
+    data = make()
+    write(path + ".tmp", data)
+    os.replace(path + ".tmp", path)
+    return data
+
+
+def run(cmd, what):
+    try:
+        p = subprocess.run(cmd, capture_output=True)
+    except FileNotFoundError:
+        raise BuildError(f"{what}: {cmd[0]} is not installed")
+    if p.returncode != 0:
+        raise BuildError(f"{what}: {' '.join(cmd)} failed: {p.stderr.decode(errors='replace').strip()}")
+
+
+def mp3(wav_path, cache, tmp):
+    data = read(wav_path)
+
+    def encode():
+        out = os.path.join(tmp, "sound.mp3")
+        run(["lame", *LAME_ARGS, wav_path, out], wav_path)
+        return read(out)
+
+    return cached(cache, b"lame " + " ".join(LAME_ARGS).encode() + b"\0" + data, encode)
+
+
+def font(cache, tmp):
+    def subset():
+        out = os.path.join(tmp, "font.woff2")
+        # Debian's fontTools lives with Debian's Python, whatever python3 comes first on PATH.
+        py = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+        run([py, "-m", "fontTools.subset", FONT, f"--unicodes={FONT_UNICODES}", "--flavor=woff2",
+             "--no-hinting", "--desubroutinize", "--layout-features=kern,liga", f"--output-file={out}"],
+            "font subset (python3-fonttools, python3-brotli)")
+        return read(out)
+
+    if not os.path.isfile(FONT):
+        raise BuildError(f"{FONT}: missing (fonts-dejavu-core)")
+    return cached(cache, b"font " + FONT_UNICODES.encode() + b"\0" + read(FONT), subset)
+
+
+def collect(args, tmp):
+    """Every file of the site but the service worker, by its path in the site."""
+    files = {}
+    for name in PAGE_FILES:
+        files[name] = read(os.path.join(WEB, name))
+    for d in PAGE_DIRS:
+        for base, _, names in os.walk(os.path.join(WEB, d)):
+            for n in sorted(names):
+                full = os.path.join(base, n)
+                files[os.path.relpath(full, WEB).replace(os.sep, "/")] = read(full)
+    for name in CORE_FILES:
+        full = os.path.join(args.core, name)
+        if not os.path.isfile(full):
+            raise BuildError(f"{full}: missing; the wasm core is not built")
+        files[name] = read(full)
+    content = {}
+    for d in CONTENT_DIRS:
+        top = os.path.join(args.content, d)
+        if not os.path.isdir(top):
+            raise BuildError(f"{top}: missing")
+        for base, _, names in os.walk(top):
+            for n in sorted(names):
+                full = os.path.join(base, n)
+                content[os.path.relpath(full, args.content).replace(os.sep, "/")] = read(full)
+    for base, _, names in os.walk(os.path.join(args.content, "sounds")):
+        for n in sorted(names):
+            if n.endswith(".wav"):
+                full = os.path.join(base, n)
+                rel = os.path.relpath(full, args.content).replace(os.sep, "/")
+                content[rel[:-4] + ".mp3"] = mp3(full, args.cache, tmp)
+    for rel, data in content.items():
+        files["content/" + rel] = data
+    icons = os.path.join(args.content, "icons")
+    for n in sorted(os.listdir(icons)) if os.path.isdir(icons) else []:
+        files["icons/" + n] = read(os.path.join(icons, n))
+    if "icons/icon-192.png" not in files:
+        raise BuildError(f"{icons}: no icons; run content/tools/build.py")
+    files["fonts/DejaVuSans.woff2"] = font(args.cache, tmp)
+    index_path = os.path.join(args.content, "index.json")
+    if not os.path.isfile(index_path):
+        raise BuildError(f"{index_path}: missing; run content/tools/build.py")
+    files["content/index.json"] = read(index_path)
+    try:
+        index = json.loads(files["content/index.json"])
+        scenes = [f for f in index["files"] if f.startswith("scenes/") and f.endswith(".json")]
+    except (ValueError, KeyError, TypeError) as e:
+        raise BuildError(f"{index_path}: not a content index ({e})")
+    for f in index["files"]:
+        if f.endswith(".wav"):
+            f = f[:-4] + ".mp3"
+        if "content/" + f not in files:
+            raise BuildError(f"{index_path}: lists {f}, which is not in {args.content}")
+    # What the first load fetches before the title can start, for the progress bar.
+    # It goes into the page itself, with preloads, so that they all start with the page.
+    boot = ["tobira_core.wasm", "content/index.json"] + ["content/" + f for f in scenes]
+    info = json.dumps({"bytes": sum(len(files[f]) for f in boot), "index": index}, separators=(",", ":"))
+    modules = sorted(n for n in files if n.startswith("src/") and n.endswith(".js") and n != "src/main.js")
+    head = [f'<link rel="modulepreload" href="{m}">' for m in ["tobira_core.js"] + modules]
+    head += [f'<link rel="preload" href="{f}" as="fetch" crossorigin>' for f in boot]
+    info = info.replace("</", "<\\/")  # JSON text that cannot end the script element
+    head.append(f'<script id="boot" type="application/json">{info}</script>')
+    page = files["index.html"].decode()
+    if "<!--BOOT-->" not in page:
+        raise BuildError("web/index.html: the page lost its <!--BOOT--> marker")
+    files["index.html"] = page.replace("<!--BOOT-->", "\n".join(head)).encode()
+    return files
+
+
+def version_of(files):
+    h = hashlib.sha256()
+    for name in sorted(files):
+        h.update(name.encode() + b"\0" + hashlib.sha256(files[name]).digest())
+    return h.hexdigest()[:12]
+
+
+def service_worker(files, version):
+    template = read(os.path.join(WEB, "sw.js")).decode()
+    precache = ["./"] + sorted(n for n in files if n != "index.html") + ["index.html"]
+    for marker in ("__VERSION__", "__FILES__"):
+        if marker not in template:
+            raise BuildError(f"web/sw.js: the template lost its {marker} marker")
+    return template.replace('"__VERSION__"', json.dumps(version)).replace(
+        '["__FILES__"]', json.dumps(precache, indent=1)).encode()
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(prog="build_site.py", description=__doc__.splitlines()[0])
+    ap.add_argument("--core", required=True, help="folder holding the built wasm core")
+    ap.add_argument("--out", required=True, help="folder to write the site into (replaced)")
+    ap.add_argument("--content", default=os.path.join(ROOT, "content"), help="content folder")
+    ap.add_argument("--cache", default=os.path.join(ROOT, "build", "web-cache"),
+                    help="where encoded sounds and the font subset are kept between builds")
+    args = ap.parse_args(argv)
+    tmp = os.path.join(args.cache, "tmp")
+    os.makedirs(tmp, exist_ok=True)
+    try:
+        files = collect(args, tmp)
+    except BuildError as e:
+        print(f"build_site.py: {e}", file=sys.stderr)
+        return 1
+    version = version_of(files)
+    files["sw.js"] = service_worker(files, version)
+    out = os.path.abspath(args.out)
+    if os.path.isdir(out):
+        if not os.path.isfile(os.path.join(out, "sw.js")) and os.listdir(out):
+            print(f"build_site.py: {out}: not empty and not a built site; refusing to replace it",
+                  file=sys.stderr)
+            return 1
+        shutil.rmtree(out)
+    for name, data in files.items():
+        write(os.path.join(out, name), data)
+    raw = sum(len(v) for v in files.values())
+    packed = sum(len(gzip.compress(v, 9, mtime=0)) if not name.endswith((".png", ".mp3", ".woff2"))
+                 else len(v) for name, v in files.items())
+    sizes = {"version": version, "files": len(files), "bytes": raw, "gzip_bytes": packed}
+    write(os.path.join(out, "sizes.json"), (json.dumps(sizes) + "\n").encode())
+    print(f"web site {version}: {len(files)} files, {raw / 1e6:.2f} MB, {packed / 1e6:.2f} MB gzipped -> {out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

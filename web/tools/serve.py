@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Serves a built web game from a folder on 127.0.0.1, as a static host would: the right types,
+gzip for text, validators, and no caching of the service worker script.
+
+  serve.py SITE_DIR [--port N]     N = 0 picks a free port; the address goes to standard output
+"""
+import argparse
+import email.utils
+import gzip
+import hashlib
+import http.server
+import os
+import posixpath
+import sys
+import urllib.parse
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".mjs": "text/javascript; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
+    ".svg": "image/svg+xml",
+    ".png": "image/png",
+    ".wasm": "application/wasm",
+    ".mp3": "audio/mpeg",
+    ".woff2": "font/woff2",
+    ".txt": "text/plain; charset=utf-8",
+}
+COMPRESSIBLE = {".html", ".js", ".mjs", ".css", ".json", ".webmanifest", ".svg", ".wasm", ".txt"}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    site = "."
+    quiet = True
+    server_version = "tobira-serve"
+    protocol_version = "HTTP/1.1"  # HTTP/1.0 answers are not revalidated from the cache
+    sys_version = ""
+
+    def log_message(self, fmt, *args):
+        pass  # responses are logged with their sizes below
+
+    def resolve(self):
+        """The file a request path names inside the site, or None. Paths never leave the site."""
+        path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        parts = [p for p in posixpath.normpath(path).split("/") if p not in ("", ".")]
+        if any(p == ".." for p in parts):
+            return None
+        full = os.path.join(self.site, *parts)
+        if os.path.isdir(full):
+            full = os.path.join(full, "index.html")
+        return full if os.path.isfile(full) else None
+
+    def do_HEAD(self):
+        self.respond(head=True)
+
+    def do_GET(self):
+        self.respond(head=False)
+
+    def respond(self, head):
+        full = self.resolve()
+        if full is None:
+            self.send_error(404, "Not found")
+            if not self.quiet:
+                sys.stderr.write(f"serve: {self.command} {self.path} 404 0\n")
+            return
+        with open(full, "rb") as f:
+            body = f.read()
+        ext = os.path.splitext(full)[1].lower()
+        etag = '"%s"' % hashlib.sha1(body).hexdigest()[:16]
+        gz = ext in COMPRESSIBLE and "gzip" in self.headers.get("Accept-Encoding", "")
+        if gz:
+            etag = etag[:-1] + '-gz"'
+        if self.headers.get("If-None-Match") == etag:
+            self.send_response(304)
+            self.send_header("ETag", etag)
+            self.end_headers()
+            if not self.quiet:
+                sys.stderr.write(f"serve: {self.command} {self.path} 304 0\n")
+                sys.stderr.flush()
+            return
+        if gz:
+            body = gzip.compress(body, 9, mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("ETag", etag)
+        self.send_header("Last-Modified", email.utils.formatdate(os.path.getmtime(full), usegmt=True))
+        # Every file revalidates; the service worker keeps the offline copy.
+        self.send_header("Cache-Control", "no-cache")
+        if ext in COMPRESSIBLE:
+            self.send_header("Vary", "Accept-Encoding")
+        if gz:
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("X-Content-Type-Options", "nosniff")
+        self.end_headers()
+        if not head:
+            self.wfile.write(body)
+        if not self.quiet:
+            # One line per response with the bytes sent, for the first-visit benchmark.
+            sys.stderr.write(f"serve: {self.command} {self.path} 200 {len(body)}\n")
+            sys.stderr.flush()
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection (a closed tab, a reload) is no error of the site.
+        if isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            return
+        super().handle_error(request, client_address)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(prog="serve.py", description=__doc__.splitlines()[0])
+    ap.add_argument("site", help="the built site's folder")
+    ap.add_argument("--port", type=int, default=8080, help="TCP port on 127.0.0.1 (0: any free one)")
+    ap.add_argument("--log", action="store_true", help="log every response and its size to standard error")
+    args = ap.parse_args(argv)
+    if not 0 <= args.port <= 65535:
+        ap.error(f"--port {args.port}: not a TCP port (0 to 65535)")
+    if not os.path.isfile(os.path.join(args.site, "index.html")):
+        ap.error(f"{args.site}: no index.html; is it a built site?")
+    Handler.site = os.path.abspath(args.site)
+    Handler.quiet = not args.log
+    try:
+        httpd = Server(("127.0.0.1", args.port), Handler)
+    except OSError as e:
+        print(f"serve.py: cannot listen on 127.0.0.1:{args.port}: {e.strerror}", file=sys.stderr)
+        return 1
+    print(f"Tobira is served at http://127.0.0.1:{httpd.server_address[1]}/", flush=True)
+    try:
+        httpd.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
