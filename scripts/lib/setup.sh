@@ -7,9 +7,13 @@ TOBIRA_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   xvfb xauth xdotool
   emscripten
+  chromium lame python3-fonttools python3-brotli
 )
+# node and npm may come from elsewhere than Debian (NodeSource's nodejs holds npm).
+command -v node >/dev/null || TOBIRA_PACKAGES+=(nodejs)
+command -v npm >/dev/null || TOBIRA_PACKAGES+=(npm)
 # Only the tests and benchmarks need these; `tobira_install_packages play` leaves them out.
-TOBIRA_TEST_ONLY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)
+TOBIRA_TEST_ONLY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool chromium npm)
 
 tobira_install_packages() {
   local missing=()

@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
 # The browser walkthrough: installs the pinned test packages (npm ci, no browser download),
 # builds the site from the wasm core in build/web, and plays it in headless Chromium.
-# Usage: run.sh [SOURCE_DIR]. Exit 77 (skipped) when the web core or a tool is missing, unless
-# TOBIRA_REQUIRE_WEB=1 (scripts/test sets it after building the core).
+# Usage: run.sh [SOURCE_DIR]. Exit 77 (skipped) when a tool is missing (scripts/test installs
+# them all); the wasm core comes from ctest's web:build.
 set -u
 src=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 here=$src/tests/web
-missing() {
-  if [ "${TOBIRA_REQUIRE_WEB:-0}" = 1 ]; then echo "FAIL: $*"; exit 1; fi
-  echo "skipped: $*"; exit 77
-}
 for tool in node npm chromium python3 lame; do
-  command -v "$tool" >/dev/null || missing "$tool is not installed"
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-[ -f "$src/build/web/tobira_core.wasm" ] || missing "no wasm core in build/web (scripts/web builds it)"
+[ -f "$src/build/web/tobira_core.wasm" ] || { echo "FAIL: no wasm core in build/web (web:build makes it)"; exit 1; }
 
 # npm ci only when the lockfile changed since the last install.
 stamp=$src/node_modules/.tobira-lock

@@ -125,8 +125,8 @@ def collect(args, tmp):
         files["content/" + rel] = data
     icons = os.path.join(args.content, "icons")
     for n in sorted(os.listdir(icons)) if os.path.isdir(icons) else []:
-        files["icons/" + n] = read(os.path.join(icons, n))
-    if "icons/icon-192.png" not in files:
+        files["content/icons/" + n] = read(os.path.join(icons, n))
+    if "content/icons/icon-192.png" not in files:
         raise BuildError(f"{icons}: no icons; run content/tools/build.py")
     files["fonts/DejaVuSans.woff2"] = font(args.cache, tmp)
     index_path = os.path.join(args.content, "index.json")
