@@ -23,7 +23,7 @@ const { values: opts } = parseArgs({
     site: { type: "string" },
     script: { type: "string", default: join(root, "tests/walkthrough/full_game.tscript") },
     shots: { type: "string", default: join(root, "build/web-test") },
-    "frames-per-tick": { type: "string", default: "10" },
+    "frames-per-tick": { type: "string", default: "30" },
   },
 });
 if (!opts.site) {
@@ -129,7 +129,9 @@ async function main() {
     page.setDefaultTimeout(STEP_MS);
     page.on("pageerror", (e) => problems.push(`${where}: page error: ${e.message}`));
     page.on("console", (m) => {
+      // The page warns, under its own name, of a picture or sound it cannot use.
       if (m.type() === "error") problems.push(`${where}: console error: ${m.text()}`);
+      else if (m.type() === "warn" && m.text().startsWith("tobira:")) problems.push(`${where}: ${m.text()}`);
     });
     page.on("requestfailed", (r) => {
       if (serverUp) problems.push(`${where}: request failed: ${r.url()} ${r.failure()?.errorText}`);
@@ -159,6 +161,13 @@ async function main() {
       if (!c) throw new StepError(`${where}: tap ${name}: no such object is shown`);
       await touch(c.x, c.y);
     };
+    const pressBack = async (how) => {
+      const before = await page.evaluate(() => window.tobira.backPresses());
+      if (how === "history") await page.evaluate(() => history.back());
+      else await within(STEP_MS, `${where}: ${how}`, page.keyboard.press(how));
+      await within(STEP_MS, `${where}: back by ${how}`,
+        page.waitForFunction((n) => window.tobira.backPresses() > n, { timeout: STEP_MS }, before));
+    };
     const shot = async (name) => {
       await within(STEP_MS, `${where}: pictures for ${name}`,
         page.waitForFunction(() => window.tobira.drawnWhole(), { timeout: STEP_MS, polling: "raf" }));
@@ -180,6 +189,8 @@ async function main() {
     let firstViewShot = false;
     let storeTab = null;
     let storeOpened = false;
+    let backTaps = 0;
+    let otherBacks = 0;
     let endingShot = false;
     let tapped = 0;
     for (let i = 0; i < plan.length; i++) {
@@ -196,7 +207,13 @@ async function main() {
           // The store page opens in a tab of its own, once the next frame has run the tap.
           storeTab = browser.waitForTarget((t) => t.url().startsWith("https://play.google.com/"), { timeout: STEP_MS });
         }
-        await tap(step.name);
+        if (step.name === "Btn_Hud_Back" && backTaps++ % 4 === 3) {
+          // Every fourth back button is pressed the other ways: the browser's back, Escape,
+          // Backspace in turn.
+          await pressBack(["history", "Escape", "Backspace"][otherBacks++ % 3]);
+        } else {
+          await tap(step.name);
+        }
         tapped++;
       } else if (step.kind === "wait") {
         const waited = gameWait(step.seconds);
@@ -233,7 +250,10 @@ async function main() {
     }
     if (!endingShot) throw new StepError(`${opts.script}: the walkthrough never reached the ending`);
     if (!storeOpened) throw new StepError(`${opts.script}: the ending's review button opened no tab`);
-    console.log(`walkthrough: ${tapped} taps in ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+    console.log(`walkthrough: ${tapped} taps (${otherBacks} of them back presses by history or key) in ` +
+      `${((Date.now() - t0) / 1000).toFixed(1)} s`);
+    const audio = await page.evaluate(() => window.tobira.audioState());
+    if (audio !== "running") throw new StepError(`after the walkthrough: sound is ${audio}, not running`);
 
     // Offline: no server, no HTTP cache; the service worker alone starts the game.
     where = "offline start";
@@ -249,6 +269,14 @@ async function main() {
       throw new StepError("offline start: the title's new-game button is not shown");
     }
     await shot("offline-title");
+
+    // A phone turned on its side is asked to turn back; upright, the game shows again.
+    where = "landscape";
+    const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    if (!(await turnShown())) throw new StepError("landscape: no overlay asks to turn the phone");
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    if (await turnShown()) throw new StepError("portrait again: the turn-the-phone overlay stays");
   } catch (e) {
     problems.push(e instanceof StepError ? e.message : `${where}: ${e.stack || e}`);
   } finally {

@@ -9,6 +9,7 @@ export class Input {
     this.core = core;
     this.active = null; // the pointer being followed
     this.point = { x: 0, y: 0 };
+    this.backs = 0; // back presses handled, for tests
   }
 
   install() {
@@ -55,7 +56,10 @@ export class Input {
     if (e.key !== "Escape" && e.key !== "Backspace") return;
     if (e.target instanceof HTMLInputElement || e.target instanceof HTMLTextAreaElement) return;
     e.preventDefault();
-    if (!e.repeat) this.core.back();
+    if (!e.repeat) {
+      this.core.back();
+      this.backs++;
+    }
     this.arm();
   }
 
@@ -71,6 +75,7 @@ export class Input {
     this.arm = arm;
     window.addEventListener("popstate", (e) => {
       if (!e.state || e.state.tobira !== "base") return;
+      this.backs++;
       if (this.core.back()) history.pushState({ tobira: "game" }, "");
       else history.back();
     });

@@ -212,7 +212,8 @@ async function boot() {
     if (!e.persisted) core.quit();
   });
 
-  new Input(surface, screen, core).install();
+  const input = new Input(surface, screen, core);
+  input.install();
 
   draw();
   drawn = core.drawVersion();
@@ -220,6 +221,8 @@ async function boot() {
   performance.mark("tobira-first-frame");
   window.tobira = testFace(core, screen);
   window.tobira.gameTime = () => gameMicros / 1e6;
+  window.tobira.backPresses = () => input.backs;
+  window.tobira.audioState = () => (audio.context ? audio.context.state : "none");
   // True when the last draw had every picture it needed (for screenshots).
   window.tobira.drawnWhole = () => painter.missing === 0 && !needsDraw;
   if (testClock) {
