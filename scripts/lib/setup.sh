@@ -6,6 +6,7 @@ TOBIRA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   xvfb xauth xdotool
+  clang-14 libclang-rt-14-dev
   emscripten
   chromium lame python3-fonttools python3-brotli
 )

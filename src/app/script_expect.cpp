@@ -131,7 +131,7 @@ Action expectAd(const Words& w, const AssetLibrary&) {
   if (std::find(names.begin(), names.end(), call) == names.end()) {
     std::string known;
     for (const auto& n : names) known += (known.empty() ? "" : ", ") + quoteText(n);
-    throw ScriptError("unknown advert call " + quoteText(call) + "; the calls are " + known);
+    throw ScriptError("unknown advert call " + quoteText(cutForMessage(call)) + "; the calls are " + known);
   }
   long long n = parseWhole(w[3], "a call count");
   return [call, n](Session& s) {

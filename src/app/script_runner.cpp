@@ -145,6 +145,11 @@ bool parseScript(const std::string& file, std::istream& in, const AssetLibrary& 
 
 }  // namespace
 
+bool checkScript(const std::string& file, std::istream& in, const AssetLibrary& assets, std::ostream& out) {
+  std::vector<Line> lines;
+  return parseScript(file, in, assets, lines, out);
+}
+
 std::string savePathProblem(const std::string& path) {
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
     const std::string p = path + suffix;

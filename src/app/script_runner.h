@@ -1,12 +1,14 @@
 // Runs scene scripts (.tscript) against the headless host; shared by `tobira script` and screenshot.
 #pragma once
 #include <functional>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace tobira {
 
+class AssetLibrary;
 class Host;
 struct HostOptions;
 
@@ -33,6 +35,10 @@ int runScript(const std::string& file, const ScriptOptions& options, std::ostrea
 // Why PATH (or a file SQLite keeps beside it) cannot be a script's save file: a folder, a FIFO or
 // another file that is not a regular one, a file that cannot be read. Empty when it can.
 std::string savePathProblem(const std::string& path);
+
+// Reads and checks every line of a script without running any. False after printing the first bad
+// line's "FILE:LINE: error: ..." to `out`.
+bool checkScript(const std::string& file, std::istream& in, const AssetLibrary& assets, std::ostream& out);
 
 // Runs several scripts in turn; the status is the worst of them.
 int runScripts(const std::vector<std::string>& files, const ScriptOptions& options, std::ostream& out);

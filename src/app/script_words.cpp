@@ -48,18 +48,13 @@ std::vector<Word> splitWords(std::string_view line) {
   return words;
 }
 
-std::string spell(std::string_view text) {
-  // Messages repeat a word cut to a sane length (whole characters only); the command's output
-  // escapes what is not printable.
-  std::string cut;
-  std::size_t chars = 0, i = 0;
-  for (; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > kEchoLimit) break;
-  }
-  if (i < text.size()) {
-    cut = std::string(text.substr(0, i)) + "\xE2\x80\xA6";
-    text = cut;
-  }
+std::string cutForMessage(std::string_view text) {
+  return cutText(text);
+}
+
+std::string spell(std::string_view raw) {
+  const std::string cut = cutForMessage(raw);
+  std::string_view text = cut;
   bool plain = !text.empty();
   for (char c : text)
     if (isSpace(c) || c == '"' || c == '#' || c == '\\') plain = false;

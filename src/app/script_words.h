@@ -23,6 +23,10 @@ struct Word {
 // missing closing quote or a quote glued to other text.
 std::vector<Word> splitWords(std::string_view line);
 
+// A text cut after kEchoLimit characters (whole ones) with an ellipsis, for messages; the command's
+// output escapes what is not printable.
+std::string cutForMessage(std::string_view text);
+
 // Writes a word back the way a script would spell it: quoted when it holds spaces, quotes or is
 // empty. For messages.
 std::string spell(std::string_view text);

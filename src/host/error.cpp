@@ -97,6 +97,14 @@ std::string echo(std::string_view raw, std::size_t limit, bool quote) {
   return out;
 }
 
+std::string cutText(std::string_view raw, std::size_t limit) {
+  std::size_t i = 0;
+  for (std::size_t shown = 0; i < raw.size() && shown < limit; ++shown)
+    i += std::max<std::size_t>(1, sequenceLength(raw, i));
+  if (i >= raw.size()) return std::string(raw);
+  return std::string(raw.substr(0, i)) + "\xE2\x80\xA6";  // …
+}
+
 std::string printable(std::string_view line) {
   std::string out;
   out.reserve(line.size());

@@ -27,6 +27,10 @@ inline constexpr std::size_t kEchoLimit = 80;
 // and cut after `limit` characters with an ellipsis.
 std::string echo(std::string_view raw, std::size_t limit = kEchoLimit, bool quote = false);
 
+// `raw` cut after `limit` characters (a byte that is not UTF-8 counts as one) with an ellipsis;
+// nothing escaped.
+std::string cutText(std::string_view raw, std::size_t limit = kEchoLimit);
+
 // A whole line made printable UTF-8 text: control characters and bytes that are not UTF-8 escaped
 // as echo() does; everything else, backslashes too, left as it is and nothing cut.
 std::string printable(std::string_view line);

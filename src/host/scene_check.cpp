@@ -877,9 +877,13 @@ std::string syntaxMessage(const Json::parse_error& e) {
     what = what.substr(close + 2);
   // The parser repeats what it read of the bad token: cut and escaped like any value from content.
   const std::string lastRead = "; last read: '";
-  if (auto at = what.find(lastRead); at != std::string::npos && what.back() == '\'') {
-    std::size_t from = at + lastRead.size();
-    what = what.substr(0, from) + echo(std::string_view(what).substr(from, what.size() - 1 - from)) + "'";
+  if (auto at = what.find(lastRead); at != std::string::npos) {
+    const std::size_t from = at + lastRead.size();
+    std::size_t end = what.rfind("'; expected ");
+    if (end == std::string::npos || end < from)
+      end = what.back() == '\'' ? what.size() - 1 : std::string::npos;
+    if (end != std::string::npos && end >= from)
+      what = what.substr(0, from) + echo(std::string_view(what).substr(from, end - from)) + what.substr(end);
   }
   what = printable(what);
   const std::string lead = "parse error at ";

@@ -151,7 +151,16 @@ void loadSceneFile(Host& host, const std::string& sceneName) {
   std::stringstream text;
   text << in.rdbuf();
   if (!in && !in.eof()) throw ContentError(file + ": cannot read the file");
-  build(host, scene_file::checkScene(file, text.str(), host.assets()));
+  loadSceneText(host, file, text.str());
+}
+
+void loadSceneText(Host& host, const std::string& file, const std::string& text) {
+  try {
+    build(host, scene_file::checkScene(file, text, host.assets()));
+  } catch (const FatalError& e) {
+    // A component's create() refused its fields: still a problem of this file.
+    throw FatalError(file + ": making the scene's components failed: " + e.what());
+  }
 }
 
 namespace {
@@ -239,6 +248,8 @@ std::vector<std::string> validateContent(const std::string& contentDir, const Co
       std::istringstream lines(e.what());
       for (std::string line; std::getline(lines, line);)
         if (!line.empty()) problems.push_back(line);
+    } catch (const FatalError& e) {
+      problems.push_back(printable(e.what()));
     } catch (const std::exception& e) {
       problems.push_back(file + ": making the scene's components failed: " + printable(e.what()));
     }

@@ -12,6 +12,9 @@ class Host;
 // the object and the field; when there is any, nothing of the scene is created.
 void loadSceneFile(Host& host, const std::string& sceneName);
 
+// The same from a scene file's text; `file` names it in every message.
+void loadSceneText(Host& host, const std::string& file, const std::string& text);
+
 // What a game expects of its content beyond the component tables; the host itself knows no game.
 struct ContentRules {
   // The scene the game starts with; empty when none is asked for.

@@ -102,6 +102,7 @@ std::vector<Damage> damages() {
        counterScene(R"({")" + megabyte + R"(": 1})"),
        {"Counter has no field \"" + std::string(80, 'x') + "\xE2\x80\xA6\""}},
       {"megabyte bad token", R"({"objects": [")" + megabyte + "\xff" + R"("]})", {"last read: '\"xxxx"}},
+      {"megabyte bad key", R"({")" + megabyte + "\xff" + R"(": 1})", {"last read: '\"xxxx"}},
       {"megabyte asset path",
        counterScene(R"({"face": "pictures/)" + megabyte + R"(.svg"})"),
        {"object Controller: field Counter.face: "}},
