@@ -101,7 +101,7 @@ Action parseFrames(const std::vector<Word>& w, const AssetLibrary&) {
 Action parseWait(const std::vector<Word>& w, const AssetLibrary&) {
   arity(w, 2, "wait SECONDS");
   double seconds = parseNumber(w[1], "seconds");
-  if (seconds < 0) throw ScriptError("cannot wait a negative time: " + w[1].text);
+  if (seconds < 0) throw ScriptError("cannot wait a negative time: " + spell(w[1].text));
   if (seconds > kLongestWait)
     throw ScriptError("cannot wait more than a day (86400 seconds), got " + spell(w[1].text));
   Micros span = secondsToMicros(seconds);

@@ -86,7 +86,7 @@ Action expectOpacity(const Words& w, const AssetLibrary&) {
   ObjectRef ref = parseObject(w[2].text);
   double want = parseNumber(w[3], "an opacity");
   double tolerance = w.size() == 5 ? parseNumber(w[4], "a tolerance") : 0.005;
-  if (tolerance < 0) throw ScriptError("a tolerance cannot be negative: " + w[4].text);
+  if (tolerance < 0) throw ScriptError("a tolerance cannot be negative: " + spell(w[4].text));
   std::string expected = "opacity " + ref.written + " " + w[3].text;
   return [ref, want, tolerance, expected](Session& s) {
     SceneObject o = resolve(s.app(), ref);

@@ -39,7 +39,7 @@ std::vector<Word> splitWords(std::string_view line) {
         throw ScriptError("text after the closing quote of " + spell(w.text));
     } else {
       while (i < line.size() && !isSpace(line[i])) {
-        if (line[i] == '"') throw ScriptError("a quote inside the word " + w.text + "\"");
+        if (line[i] == '"') throw ScriptError("a quote inside the word " + cutForMessage(w.text + "\""));
         w.text += line[i++];
       }
     }
