@@ -29,8 +29,9 @@ class BuildError(Exception):
 def outputs():
     """Generated files by path from the repository's root."""
     errors = art.import_cycles()
-    files = {clue_check.PATH: clue_check.script().encode()}
-    for scene in scenes.build_all():
+    built = scenes.build_all()
+    files = {clue_check.PATH: clue_check.script(built).encode()}
+    for scene in built:
         files[f"content/scenes/{scene.name}.json"] = (json.dumps(scene.to_json(), indent=1, ensure_ascii=False) + "\n").encode()
         for path in scene.pictures:
             drawing = art.draw(path)
@@ -71,7 +72,7 @@ def main():
     stale = []
     try:
         files = outputs()
-    except BuildError as e:
+    except (BuildError, lib.SceneError) as e:
         print(e, file=sys.stderr)
         return 1
     files[content_index.PATH] = content_index.make(files, ROOT, GENERATED_DIRS)

@@ -2,14 +2,24 @@
 inside the views and panels that earlier ones made."""
 import importlib
 
-from scenegen.lib import Scene
+from scenegen.lib import Scene, SceneError
 
 GAME_MODULES = ["game_navigation", "game_inventory", "game_devices", "game_sequences", "game_ads", "guide"]
 TITLE_MODULES = ["title", "guide_title"]
 
 
+def _module(name):
+    try:
+        return importlib.import_module("scenegen." + name)
+    except ModuleNotFoundError as e:
+        if e.name != "scenegen." + name:
+            raise
+        raise SceneError(f"content/tools/scenegen/scenes.py names the scene module {name}, "
+                         f"but there is no content/tools/scenegen/{name}.py") from None
+
+
 def _run(scene, modules):
-    mods = [importlib.import_module("scenegen." + name) for name in modules]
+    mods = [_module(name) for name in modules]
     for mod in mods:
         mod.build(scene)
     # A module's finish step sees the objects of every module.
@@ -20,8 +30,4 @@ def _run(scene, modules):
 
 
 def build_all():
-    out = [_run(Scene("GameScene"), GAME_MODULES)]
-    title = _run(Scene("TitleScene"), TITLE_MODULES)
-    if title.roots:
-        out.append(title)
-    return out
+    return [_run(Scene("GameScene"), GAME_MODULES), _run(Scene("TitleScene"), TITLE_MODULES)]

@@ -21,10 +21,9 @@ def picture(*paths):
     return deco
 
 
-def import_cycles():
-    """Problems for every circle of imports among the drawing modules: a module that shares
-    shapes with another takes them from a third, never from one that imports it back."""
-    here = os.path.dirname(__file__)
+def import_cycles(here=os.path.dirname(__file__)):
+    """Problems for every circle of imports among the drawing modules (those in `here`): a module
+    that shares shapes with another takes them from a third, never from one that imports it back."""
     names = {f[:-3] for f in os.listdir(here) if f.endswith(".py") and f != "__init__.py"}
     graph = {}
     for name in names:
