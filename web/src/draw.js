@@ -148,11 +148,12 @@ export class Painter {
         continue;
       }
       if (a <= 0 && kind !== PLATE) continue;
-      // The rectangle, and the clip, in surface pixels.
-      const x = ox + (f32[w + 4] + halfW) * s;
-      const y = oy + (halfH - f32[w + 7]) * s;
-      const rw = (f32[w + 6] - f32[w + 4]) * s;
-      const rh = (f32[w + 7] - f32[w + 5]) * s;
+      // The rectangle on whole surface pixels (edges rounded, so neighbours meet without seams
+      // and pictures are not resampled), and the clip.
+      const x = Math.round(ox + (f32[w + 4] + halfW) * s);
+      const y = Math.round(oy + (halfH - f32[w + 7]) * s);
+      const rw = Math.round(ox + (f32[w + 6] + halfW) * s) - x;
+      const rh = Math.round(oy + (halfH - f32[w + 5]) * s) - y;
       const cl = Math.max(0, Math.round(ox + (f32[w + 8] + halfW) * s));
       const ct = Math.max(0, Math.round(oy + (halfH - f32[w + 11]) * s));
       const cr = Math.min(outW, Math.round(ox + (f32[w + 10] + halfW) * s));
@@ -175,7 +176,7 @@ export class Painter {
       } else if (kind === PICTURE || kind === PLATE) {
         const id = u32[w + 1] | 0;
         const path = id > 0 ? assets.path(id) : null;
-        const pw = Math.max(1, Math.round(rw)), ph = Math.max(1, Math.round(rh));
+        const pw = rw, ph = rh;
         const img = path
           ? kind === PLATE
             ? this.raster(path, pw, ph, 1, 1, 1)
