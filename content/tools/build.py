@@ -44,8 +44,12 @@ def outputs():
                 errors.append(f"{scene.name}: {path}: drawn by its scene module and by content/tools/scenegen/art; "
                               "keep one of the two")
             files["content/" + path] = text.encode()
-        for path, (freq, seconds) in scene.sounds.items():
-            files["content/" + path] = audio.make(path, freq, seconds) or lib.wav_tone(freq, seconds)
+        for path in scene.sounds:
+            clip = audio.make(path)
+            if clip is None:
+                errors.append(f"{scene.name}: {path}: no synthesis in content/tools/scenegen/audio makes it")
+            else:
+                files["content/" + path] = clip
     files.update(icons.outputs())  # the web game's home-screen icons
     if errors:
         raise BuildError("\n".join(errors))

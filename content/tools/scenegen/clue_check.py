@@ -33,11 +33,10 @@ def chest(holes):
 
 
 def cards_on_tiles():
-    suit_names = [n for n, _ in SUITS]
     by_tile = sorted((clues.card_rank(rank), suit) for rank, suit in clues.CARDS)
     if [t for t, _ in by_tile] != [1, 2, 3, 4]:
         raise ValueError("clues.CARDS: the cards' ranks must be 1 ... 4, one each")
-    return dial("Iroiro1", suit_names, [suit for _, suit in by_tile])
+    return dial("Iroiro1", SUITS, [suit for _, suit in by_tile])
 
 
 def clock_tiles():
@@ -66,7 +65,7 @@ def locks():
         (7, f"the fanlight {' '.join(clues.FANLIGHT)}", "SUMIPASSUP", [],
          dial("Change2", SHAPES, clues.FANLIGHT)),
         (8, f"the cake's layers {' '.join(clues.CAKE_LAYERS)}", "SANDANPASS2", [f"{IM}.cake_In 1"],
-         dial("Change3", [n for n, _ in CAKE], clues.CAKE_LAYERS)),
+         dial("Change3", CAKE, clues.CAKE_LAYERS)),
         (9, f"the shadows {' '.join(clues.SHADOWS)}", "CANDLEPASSOPEN", [f"{IM}.fire_In 1"],
          plate("Button3", clues.SHADOWS)),
         (10, f"the wine labels' moons {', '.join(clues.WINE_MOONS)}", "SANDANPASS3",

@@ -32,7 +32,7 @@ def placeholders(scene, field, count, picture=None, active=True):
 
 
 def placeholder_pictures(scene, field, count):
-    return [scene.picture(f"devices/unused/{field}_{i}", "#777777", f"{field} {i}")
+    return [scene.picture(f"devices/unused/{field}_{i}")
             for i in range(count)]
 
 
@@ -40,7 +40,7 @@ def placeholder_pictures(scene, field, count):
 
 LETTERS = ["A", "E", "N", "O", "S", "W", "Y", "Z"]
 SHAPES = ["circle", "triangle", "square"]
-CAKE = [("brown", "#5B3A24"), ("pink", "#F2A7B8"), ("cream", "#FFF1D0")]
+CAKE = ["brown", "pink", "cream"]
 MOONS = ["new", "waxing crescent", "first quarter", "waxing gibbous", "full", "waning gibbous",
          "last quarter", "waning crescent"]
 
@@ -58,7 +58,7 @@ def dial_set(scene, n, view, kind, opener, faces, rects):
 
 def build_dials(scene, bp):
     # Set 1: five letter wheels on the drawer of the shed desk.
-    faces = [scene.picture(f"devices/alf_{c}", "#E9D8B0", c) for c in LETTERS]
+    faces = [scene.picture(f"devices/alf_{c}") for c in LETTERS]
     rects = [(-240 + 120 * k, 0, 100, 170) for k in range(5)]
     bp["Change1_Go"] = dial_set(scene, 1, "ALFPASSUP", "Wheel", "AButton_Pass_Open2", faces, rects)
     bp["Change1_Sp"] = faces
@@ -70,7 +70,7 @@ def build_dials(scene, bp):
     bp["Change2_Sp"] = faces + [None] * 3
 
     # Set 3: five cake-coloured knobs in a column, knob 1 at the top.
-    faces = [scene.picture(f"devices/knob_{n}", fill, "") for n, fill in CAKE]
+    faces = [scene.picture(f"devices/knob_{n}") for n in CAKE]
     rects = [(0, 200 - 100 * k, 90, 90) for k in range(5)]
     bp["Change3_Go"] = dial_set(scene, 3, "SANDANPASS2", "Knob", "AButton_Pass_Open8", faces, rects)
     bp["Change3_Sp"] = faces
@@ -128,10 +128,8 @@ PLATES = [
 
 def build_plates(scene, bp):
     for view, stem, rect, opener, buttons, copies in PLATES:
-        rest = scene.picture(f"devices/{stem.lower()}_rest", "#CDB892",
-                             " · ".join(label for *_, label in buttons))
-        pressed = [scene.picture(f"devices/{stem.lower()}_{label.replace(' ', '_')}", "#9C8A63",
-                                 f"{label} pressed") for *_, label in buttons]
+        rest = scene.picture(f"devices/{stem.lower()}_rest")
+        pressed = [scene.picture(f"devices/{stem.lower()}_{label.replace(' ', '_')}") for *_, label in buttons]
         rect_obj(scene, f"{stem}_Go", view, rect, image=image(rest))
         for name, handler, brect, _ in buttons:
             device_button(scene, name, view, brect, handler, opener)
@@ -143,8 +141,8 @@ STONES = [(-200, 160), (200, 160), (-200, -160), (200, -160)]
 
 
 def build_step_pads(scene, bp):
-    stone = scene.picture("devices/corner_stone", "#A7A39A", "")
-    ring = scene.picture("devices/corner_ring", "#F6E27A", "")
+    stone = scene.picture("devices/corner_stone")
+    ring = scene.picture("devices/corner_ring")
     marks = []
     for k, (x, y) in enumerate(STONES):
         rect_obj(scene, f"CornerStone_{k + 1}", "YOSUMIPASSUP", (x, y, 150, 150), image=image(stone))
@@ -159,13 +157,13 @@ def build_step_pads(scene, bp):
         bp[f"Tika{pad}_Go"] = placeholders(scene, f"Tika{pad}_Go", 6)
 
 
-SUITS = [("spade", "♠"), ("heart", "♥"), ("diamond", "♦"), ("club", "♣")]
+SUITS = ["spade", "heart", "diamond", "club"]
 CLOCK_HOURS = (12, 2, 4, 6, 8, 10)   # the hand of a clock tile's faces 0 ... 5
 
 
 def build_tiles(scene, bp):
     # Set 1: four suit tiles on the card box.
-    suits = [scene.picture(f"devices/suit_{n}", "#F7F1E3", s) for n, s in SUITS]
+    suits = [scene.picture(f"devices/suit_{n}") for n in SUITS]
     tiles = []
     for k in range(4):
         rect = (-225 + 150 * k, 0, 130, 180)
@@ -200,8 +198,8 @@ def build_tiles(scene, bp):
 
 
 def build_lights(scene, bp):
-    glass = scene.picture("devices/lamp_glass", "#4E5A5E", "")
-    lit = scene.picture("devices/lamp_lit", "#FFE27A", "")
+    glass = scene.picture("devices/lamp_glass")
+    lit = scene.picture("devices/lamp_lit")
     lamps = []
     for k in range(7):
         rect = (-270 + 90 * k, 20, 80, 80)
@@ -238,6 +236,6 @@ def build(scene):
     build_tiles(scene, bp)
     build_lights(scene, bp)
     bind_item_lock(scene)
-    bp["push1"] = scene.sound("devices/push1", 880, 0.08)
-    bp["push2"] = scene.sound("devices/push2", 740, 0.08)
-    bp["hineru"] = scene.sound("devices/hineru", 260, 0.22)
+    bp["push1"] = scene.sound("devices/push1")
+    bp["push2"] = scene.sound("devices/push2")
+    bp["hineru"] = scene.sound("devices/hineru")

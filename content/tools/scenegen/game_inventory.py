@@ -19,7 +19,6 @@ FRAME_PARKED = (300, -252)
 PANEL_CLOSED = (-500, 0)
 
 INK = "#3B2A20"
-BRASS = "#D9A441"
 PARCHMENT = "#F6E7C8"
 
 # The items of the shipped game: name, then where the pickup lies (view or parent, rect).
@@ -28,11 +27,6 @@ ITEM_NAMES = {
     7: "letter opener", 8: "gold coin", 9: "big coin", 10: "ruby", 11: "magnifying glass",
     12: "key blade", 13: "key bow", 15: "brass gear", 17: "wrench", 20: "flask", 21: "ice coin",
     22: "front-door key",
-}
-ITEM_FILLS = {
-    1: "#C0392B", 2: "#2E9E6A", 3: "#5A5550", 4: "#B87333", 5: "#E8D9B0", 6: "#C0C0C0",
-    7: "#5A5550", 8: BRASS, 9: BRASS, 10: "#C0392B", 11: "#A9CFE0", 12: "#5A5550",
-    13: "#5A5550", 15: BRASS, 17: "#5A5550", 20: "#A8D8EA", 21: "#DDF3FA", 22: "#5A5550",
 }
 PICKUPS = {
     1: ("NAKADESK", (-240, -170, 100, 70)),
@@ -85,38 +79,33 @@ RUNS_FIRST = [
 # World objects of the item states: (field, view, rect, fill, label). Objects whose field no
 # step sets go into `Unused`.
 WORLD = [
-    ("Key_Go", "BOOK", (115, 0, 160, 120), "#5A5550", "key in clasp"),
-    ("KeyHiki_Go", "DESK", (-40, 90, 40, 30), "#5A5550", "key"),
-    ("FireTenka_Go", "CANDLE", (0, 60, 40, 60), "#FFB347", "flame"),
-    ("Fire_Go", "CANDLE", (0, 40, 640, 480), "#FFE27A", "flame, halo, mouse cat fish rabbit"),
-    ("FireHiki_Go", "SUMI", (160, 160, 110, 140), "#FFE27A", "lantern lit"),
-    ("Yogore_Go", "CLOCK", (0, 60, 240, 240), "#FFFFFF", "clean face: red 10, blue 6"),
-    ("YogoreHiki_Go", "MAE", (70, 20, 60, 60), "#FFFFFF", "clean"),
-    ("TamaHiki_Go", "YUKAPASS", (-20, -30, 120, 120), BRASS, "gear"),
-    ("Tama2Hiki_Go", "DOOR1", (215, 130, 30, 30), "#C0392B", ""),
-    ("Tama3Hiki_Go", "E", (0, 190, 40, 40), "#2E9E6A", ""),
-    ("NeziHiki_Go", "USIRO", (60, -215, 30, 20), "#5A5550", ""),
-    ("Nezi2Hiki_Go", "YUKA", (90, -20, 100, 60), "#5A5550", "bolt"),
-    ("Cake_Go", "CAKE", (0, 5, 440, 360), "#E8A49A", "pink cream cream pink cream"),
-    ("CakeHiki_Go", "NAKADESK", (-190, 35, 240, 160), "#E8A49A", "cake, a slice missing"),
-    ("kabecoin_Go", "KABECOIN", (0, 20, 160, 60), BRASS, "big coin"),
-    ("kabecoinHiki_Go", "DOOR2", (255, 10, 40, 40), BRASS, ""),
-    ("kabecoinHiki2_Go", "USIRO", (300, 20, 20, 20), BRASS, ""),
-    ("kabekori_Go", "KABECOIN", (0, 20, 180, 120), "#DDF3FA", "ice coin"),
-    ("kabekoriHiki1_Go", "DOOR2", (255, 10, 40, 40), "#DDF3FA", ""),
-    ("kabekoriHiki2_Go", "USIRO", (300, 20, 20, 20), "#DDF3FA", ""),
-    ("doorclose_Go", "DOOR2", (-40, -40, 300, 440), "#6B4226", "door shut"),
-    ("dooropen_Go", "DOOR2", (-40, -40, 300, 440), "#A9CFE0", "door open"),
-    ("doorclosehiki_Go", "USIRO", (215, -40, 150, 360), "#6B4226", "shut"),
-    ("dooropenhiki_Go", "USIRO", (215, -40, 150, 360), "#A9CFE0", "open"),
+    ("Key_Go", "BOOK", (115, 0, 160, 120)),
+    ("KeyHiki_Go", "DESK", (-40, 90, 40, 30)),
+    ("FireTenka_Go", "CANDLE", (0, 60, 40, 60)),
+    ("Fire_Go", "CANDLE", (0, 40, 640, 480)),
+    ("FireHiki_Go", "SUMI", (160, 160, 110, 140)),
+    ("Yogore_Go", "CLOCK", (0, 60, 240, 240)),
+    ("YogoreHiki_Go", "MAE", (70, 20, 60, 60)),
+    ("TamaHiki_Go", "YUKAPASS", (-20, -30, 120, 120)),
+    ("Tama2Hiki_Go", "DOOR1", (215, 130, 30, 30)),
+    ("Tama3Hiki_Go", "E", (0, 190, 40, 40)),
+    ("NeziHiki_Go", "USIRO", (60, -215, 30, 20)),
+    ("Nezi2Hiki_Go", "YUKA", (90, -20, 100, 60)),
+    ("Cake_Go", "CAKE", (0, 5, 440, 360)),
+    ("CakeHiki_Go", "NAKADESK", (-190, 35, 240, 160)),
+    ("kabecoin_Go", "KABECOIN", (0, 20, 160, 60)),
+    ("kabecoinHiki_Go", "DOOR2", (255, 10, 40, 40)),
+    ("kabecoinHiki2_Go", "USIRO", (300, 20, 20, 20)),
+    ("kabekori_Go", "KABECOIN", (0, 20, 180, 120)),
+    ("kabekoriHiki1_Go", "DOOR2", (255, 10, 40, 40)),
+    ("kabekoriHiki2_Go", "USIRO", (300, 20, 20, 20)),
+    ("doorclose_Go", "DOOR2", (-40, -40, 300, 440)),
+    ("dooropen_Go", "DOOR2", (-40, -40, 300, 440)),
+    ("doorclosehiki_Go", "USIRO", (215, -40, 150, 360)),
+    ("dooropenhiki_Go", "USIRO", (215, -40, 150, 360)),
 ]
 # The gated parents: game_navigation made them bare, with their child buttons.
-GATED = [
-    ("Tama2_Go", "ruby set, cover unlatched", "#C0392B"),
-    ("Tama3_Go", "emerald set, latch sprung", "#2E9E6A"),
-    ("Nezi_Go", "screw out, hatch lifted", "#5A5550"),
-    ("Nezi2_Go", "bolt out, hatch open", "#5A5550"),
-]
+GATED = ["Tama2_Go", "Tama3_Go", "Nezi_Go", "Nezi2_Go"]
 UNUSED_WORLD = [
     "Fire2_Go", "Fire2Hiki_Go", "Totte_Go", "TotteHiki_Go", "Totte2_Go", "Totte2Hiki_Go",
     "Panel1_Go", "Panel1Hiki_Go", "Panel2_Go", "Panel2Hiki_Go", "Panel3_Go", "Panel3Hiki_Go",
@@ -126,10 +115,9 @@ UNUSED_WORLD = [
 COIN_PLACES = [(-160, 120), (0, 120), (160, 120)]
 LAST_PLACES = [(-150, 70), (0, 70), (150, 70), (-150, -70), (0, -70), (150, -70)]
 
-SOUNDS = {  # field: (asset, tone Hz, seconds)
-    "ItemGet": ("inventory/itemget", 1175, 0.18), "unlock": ("inventory/unlock", 990, 0.2),
-    "push1": ("inventory/push1", 880, 0.08), "fire_Oto": ("inventory/fire", 240, 0.4),
-    "yogore_Oto": ("inventory/yogore", 420, 0.3), "Kami_Oto": ("inventory/kami", 700, 0.25),
+SOUNDS = {  # field: asset
+    "ItemGet": "inventory/itemget", "unlock": "inventory/unlock", "push1": "inventory/push1",
+    "fire_Oto": "inventory/fire", "yogore_Oto": "inventory/yogore", "Kami_Oto": "inventory/kami",
 }
 
 
@@ -164,7 +152,7 @@ def item_picture(scene, kind, n):
     name = ITEM_NAMES.get(n)
     if name is None:
         return None
-    return scene.picture(f"items/{kind}_{n:02d}", ITEM_FILLS[n], name)
+    return scene.picture(f"items/{kind}_{n:02d}")
 
 
 def build_pickups(scene, im):
@@ -196,18 +184,18 @@ def build_use_buttons(scene):
 
 
 def build_world_objects(scene, im):
-    for field, label, fill in GATED:
-        scene.get(field)["image"] = image(scene.picture(f"world/{field}", fill, label))
+    for field in GATED:
+        scene.get(field)["image"] = image(scene.picture(f"world/{field}"))
         im[field] = field
     # The mounted gear, parent of the gear and its arrows (game_devices), above the axle button.
     rect_obj(scene, "Tama_Go", "YUKAPASSUP", (0, -40, 600, 460), active=False,
-             image=image(scene.picture("world/Tama_Go", BRASS, "gear on the axle")))
+             image=image(scene.picture("world/Tama_Go")))
     im["Tama_Go"] = "Tama_Go"
-    for field, view, rect, fill, label in WORLD:
+    for field, view, rect in WORLD:
         # A fresh game shows the shut door; the frame step keeps every other one in step.
         shown = field in ("doorclose_Go", "doorclosehiki_Go")
         rect_obj(scene, field, view, rect, active=shown,
-                 image=image(scene.picture(f"world/{field}", fill, label)))
+                 image=image(scene.picture(f"world/{field}")))
         im[field] = field
     for field in UNUSED_WORLD:
         scene.obj(field, parent="Unused")
@@ -237,18 +225,18 @@ def slot_pictures(scene, empty):
         entries = [empty]
         for tier in range(3):
             entries.append(item_picture(scene, "icon", k + 10 * tier) or empty)
-        entries.append(scene.picture("items/icon_12_assembled", "#5A5550", "assembled key")
+        entries.append(scene.picture("items/icon_12_assembled")
                        if k == 2 else empty)
         arrays[f"item{k}"] = entries
     return arrays
 
 
 def build_bar(scene, im):
-    empty = scene.picture("hud/slot_empty", "#6B4226", "")
+    empty = scene.picture("hud/slot_empty")
     im.update(slot_pictures(scene, empty))
     scene.obj("ItemBar", position=[0, 160], scale=1.5)
     scene.obj("ItemBoard", parent="ItemBar", position=[0, -301.5], size=[400, 150],
-              image=image(scene.picture("hud/item_board", "#C98B4E", "")))
+              image=image(scene.picture("hud/item_board")))
     for k in range(1, SLOTS + 1):
         x, y = SLOT_X[(k - 1) % 5], SLOT_Y[(k - 1) // 5]
         scene.obj(f"Btn_Hud_Slot{k}", parent="ItemBar", position=[x, y], size=[64, 64],
@@ -257,7 +245,7 @@ def build_bar(scene, im):
                   image=image(empty))
         im[f"Item{k}_Icon"] = f"Item{k}_Icon"
     # Marks lie above the slot buttons and catch taps, so a used-up item cannot be selected.
-    mark = scene.picture("hud/used_up", "#808080", "✓")
+    mark = scene.picture("hud/used_up")
     im["Item_Kesi"] = []
     for k in range(1, SLOTS + 1):
         x, y = SLOT_X[(k - 1) % 5], SLOT_Y[(k - 1) // 5]
@@ -272,30 +260,30 @@ def build_bar(scene, im):
 
 def build_panel(scene, im):
     scene.obj("Btn_Hud_Inspect", position=[-210, -122], size=[100, 90],
-              image=image(scene.picture("hud/inspect", BRASS, "👁")), button=[f"{IM}.Push_About_Item"])
+              image=image(scene.picture("hud/inspect")), button=[f"{IM}.Push_About_Item"])
     scene.obj("InspectLayer", position=[0, 155], scale=2)
     # Closed off screen at the left; open over the view, leaving the band and the bar free for
     # combining.
     scene.obj("Item_Panel", parent="InspectLayer", position=list(PANEL_CLOSED), size=[300, 280],
-              image=image(scene.picture("hud/panel", PARCHMENT, ""), blocks_taps=True))
+              image=image(scene.picture("hud/panel"), blocks_taps=True))
     scene.obj("About_Item", parent="Item_Panel", position=[0, 15], size=[260, 195],
-              image=image(scene.picture("items/about_none", PARCHMENT, "no item selected")))
+              image=image(scene.picture("items/about_none")))
     scene.obj("About_Item_Modori", parent="Item_Panel", position=[125, 115], size=[40, 40],
-              active=False, image=image(scene.picture("hud/panel_close", BRASS, "×")),
+              active=False, image=image(scene.picture("hud/panel_close")),
               button=[f"{IM}.Push_About_Item_End"])
     scene.obj("Btn_Panel_Change", parent="Item_Panel", position=[0, -110], size=[130, 40],
-              image=image(scene.picture("hud/panel_change", BRASS, "↻")),
+              image=image(scene.picture("hud/panel_change")),
               button=[f"{IM}.Push_About_Item_Change"])
     for name in ("Item_Panel", "About_Item", "About_Item_Modori"):
         im[name] = name
 
-    unused = scene.picture("items/about_unused", PARCHMENT, "")
+    unused = scene.picture("items/about_unused")
     about = [unused] * 40
     for n in range(1, ITEMS + 1):
         about[n] = item_picture(scene, "about", n) or unused
-    about[37] = scene.picture("items/about_11_lens", "#A9CFE0", "LOOK AT THE TOWER FLOOR")
-    about[38] = scene.picture("items/about_07_note", PARCHMENT, "pry here")
-    about[39] = scene.picture("items/about_12_assembled", "#5A5550", "assembled key")
+    about[37] = scene.picture("items/about_11_lens")
+    about[38] = scene.picture("items/about_07_note")
+    about[39] = scene.picture("items/about_12_assembled")
     im["about_Item"] = about
 
 
@@ -306,5 +294,5 @@ def build(scene):
     build_pickups(scene, im)
     build_bar(scene, im)
     build_panel(scene, im)
-    for field, (asset, freq, seconds) in SOUNDS.items():
-        im[field] = scene.sound(asset, freq, seconds)
+    for field, asset in SOUNDS.items():
+        im[field] = scene.sound(asset)

@@ -40,27 +40,6 @@ def catalogue():
     return out
 
 
-GARDEN = {"NIWA", "HIDARI", "DEKOBOKO", "LASTPASS", "LASTPASSOPEN", "MIGI", "DEKOBOKOPASS",
-          "DEKOBOKOPASSOPEN", "URA", "YOSUMIPASS", "YOSUMIPASSUP", "YOSUMIPASSOPEN", "KADAN",
-          "HANDLE", "KORI"}
-SHED = {"TOU", "DESK", "ALFPASS", "ALFPASSUP", "ALFPASSOPEN", "BOOK", "BOOKKEY", "BOOKOPEN",
-        "YUKA", "YUKAPASS", "YUKAPASSUP", "YUKAPASSOPEN", "KADANPASS", "KADANPASSUP",
-        "KADANPASSOPEN", "YUKAMOZI", "YUKAMOZIUP"}
-BACK_WALL = {"USIRO", "SUMI", "SUMIPASS", "SUMIPASSUP", "SUMIPASSOPEN", "CANDLE", "COINSET",
-             "COINSET3", "NAKADESK", "WINE", "CAKE", "CARD", "NAKAYUKA", "NAKAYUKA2", "NAKAYUKA3",
-             "DOOR2", "KABECOIN"}
-
-
-def view_fill(view):
-    if view in GARDEN:
-        return "#8FA876"
-    if view in SHED:
-        return "#C8643B"
-    if view in BACK_WALL:
-        return "#C98B4E"
-    return "#F6E7C8"
-
-
 # Navigation buttons, view by view: (name, handler, (x, y, w, h)).
 BUTTONS = {
     "NIWA": [("Btn_NIWA_Left", "AHidari", (-280, 0, 140, 440)),
@@ -142,10 +121,9 @@ GATED_BUTTONS = [
 KURA_VIEWS = ["MAE", "USIRO", "NAKADESK", "WINE"]
 SUNBEAM_VIEWS = ["USIRO", "DOOR2"]
 
-SOUNDS = {  # field: (asset, tone Hz)
-    "Isi_Oto": ("isi", 180), "book_Oto": ("book", 520), "Ake_Oto": ("ake", 440),
-    "open": ("open", 600), "push1": ("push1", 880), "unlock": ("unlock", 990),
-    "Gi_Oto": ("gi", 300), "Ki_Oto": ("ki", 360),
+SOUNDS = {  # field: asset
+    "Isi_Oto": "isi", "book_Oto": "book", "Ake_Oto": "ake", "open": "open", "push1": "push1",
+    "unlock": "unlock", "Gi_Oto": "gi", "Ki_Oto": "ki",
 }
 
 FADE_PICTURES = 14
@@ -181,7 +159,7 @@ def build_view_window(scene, mm):
     for name, label in (("Haikei1_Go", "garden through the fanlight"),
                         ("Haikei2_Go", "garden through the door")):
         scene.obj(name, parent="ViewWindow", position=[0, 0], size=[CELL_W, CELL_H], active=False,
-                  image=image(scene.picture(f"backdrops/{name}", "#A9CFE0", label)))
+                  image=image(scene.picture(f"backdrops/{name}")))
         mm[name] = name
 
     mae = next((x, y) for v, x, y in catalogue() if v == "MAE")
@@ -189,18 +167,18 @@ def build_view_window(scene, mm):
     mm["move"] = "move"
     for view, x, y in catalogue():
         scene.obj(view, parent="move", position=[-x, -y], size=[CELL_W, CELL_H],
-                  image=image(scene.picture(f"views/{view}", view_fill(view), view)))
+                  image=image(scene.picture(f"views/{view}")))
     # Placeholders of fields that nothing shows; hidden for good.
     scene.obj("Unused", parent="move", position=[0, 0], active=False)
 
     scene.obj("Pyuki_Go", parent="ViewWindow", position=PARKED, size=[CELL_W, CELL_H],
-              image=image(scene.picture("overlays/Pyuki_Go", "#E8A49A", "petals"), color=(1, 1, 1, 0.3)))
+              image=image(scene.picture("overlays/Pyuki_Go"), color=(1, 1, 1, 0.3)))
     # The sunbeams of the back wall's two views are drawn in their cells, under the darkness
     # veil; the overlay the frame step moves there stays empty, since it would draw above it.
     scene.obj("Pyuki_Go2", parent="ViewWindow", position=PARKED, size=[CELL_W, CELL_H])
     for view in SUNBEAM_VIEWS:
         scene.obj(f"Sunbeams_{view}", parent=view, position=[0, 0], size=[CELL_W, CELL_H],
-                  image=image(scene.picture(f"overlays/sunbeams_{view}", "#FFF8E6", "sunbeams")))
+                  image=image(scene.picture(f"overlays/sunbeams_{view}")))
     mm["Pyuki_Go"], mm["Pyuki_Go2"] = "Pyuki_Go", "Pyuki_Go2"
 
     for go, sp, colour, stem in (("Fade_Go", "Fade_Sp", "#FFF3D6", "fade1"),
@@ -226,14 +204,14 @@ def build_view_buttons(scene, mm):
 
 def build_world_objects(scene, mm):
     rect_obj(scene, "KoriHiki_Go", "KADAN", (-255, -20, 160, 60), active=False,
-             image=image(scene.picture("world/KoriHiki_Go", "#DDF3FA", "frost")))
+             image=image(scene.picture("world/KoriHiki_Go")))
     rect_obj(scene, "Kori_Go", "KORI", (0, -40, 240, 200), active=False,
-             image=image(scene.picture("world/Kori_Go", "#DDF3FA", "ice")))
+             image=image(scene.picture("world/Kori_Go")))
     rect_obj(scene, "Coinpush_Go", "COINSET", (0, -110, 200, 130), active=False,
-             image=image(scene.picture("world/Coinpush_Go", "#D9A441", "pressed")))
+             image=image(scene.picture("world/Coinpush_Go")))
     # The light-switch plate, shown once lock 9 is open; the switch-off button dims the room.
     rect_obj(scene, "T9OPEN_Go", "DOOR1", (215, -110, 100, 150), active=False,
-             image=image(scene.picture("world/T9OPEN_Go", "#D9A441", "ON / OFF")))
+             image=image(scene.picture("world/T9OPEN_Go")))
     button(scene, "Btn_DOOR1_LightOff", "T9OPEN_Go", (0, -35, 90, 60), "AAAFADE2_0")
     for name in ("Kori_Go", "KoriHiki_Go", "Coinpush_Go", "T9OPEN_Go"):
         mm[name] = name
@@ -260,7 +238,7 @@ def build_hud(scene, mm):
     scene.obj("Btn_Hud_Left", parent="LeftRightBack", position=[45, 0], size=[90, 150],
               button=["MoveManager.PushButtonLeft"])
     scene.obj("Btn_Hud_Back", parent="LeftRightBack", position=[500, 0], size=[240, 130],
-              image=image(scene.picture("hud/back", "#C98B4E", "↩")),
+              image=image(scene.picture("hud/back")),
               button=["MoveManager.PushButtonBack"])
     scene.obj("Btn_Hud_Right", parent="LeftRightBack", position=[955, 0], size=[90, 150],
               button=["MoveManager.PushButtonRight"])
@@ -268,10 +246,10 @@ def build_hud(scene, mm):
     scene.obj("Btn_Hud_Music", position=[210, -122], size=[100, 90],
               button=["MoveManager.AABgmOnOff"])
     # The music objects draw the music button's icon; exactly one is shown.
-    scene.obj("BGM", position=[210, -122], size=[100, 90], music=scene.sound("bgm", 220, 2.0),
-              image=image(scene.picture("hud/music_on", "#D9A441", "♪")))
+    scene.obj("BGM", position=[210, -122], size=[100, 90], music=scene.sound("bgm"),
+              image=image(scene.picture("hud/music_on")))
     scene.obj("BGM2", position=[210, -122], size=[100, 90], active=False,
-              image=image(scene.picture("hud/music_off", "#5A5550", "♪ off")))
+              image=image(scene.picture("hud/music_off")))
     mm["BGM"] = "BGM"
     mm["BGM2"] = "BGM2"
 
@@ -300,5 +278,5 @@ def build(scene):
     build_world_objects(scene, mm)
     build_hud(scene, mm)
     build_blocker(scene, mm)
-    for field, (asset, freq) in SOUNDS.items():
-        mm[field] = scene.sound(asset, freq)
+    for field, asset in SOUNDS.items():
+        mm[field] = scene.sound(asset)

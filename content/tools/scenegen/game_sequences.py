@@ -9,14 +9,8 @@ WARM_WHITE = "#FFF3D6"
 WARM_BLACK = "#120D0A"
 INK = (0.231, 0.165, 0.125, 1)
 CLOCK_HANDS = 12   # entries 10 and 11 copy the resting hand; the sweeps use 0 ... 9
-BOOK_PAGES = [
-    "The garden notebook", "Morning steps on the four-corner stone",
-    "My tools sleep under the sunflower", "The shed's floor stone",
-    "The house clock knows how the gear must turn", "The ice house freezes water in a blink",
-    "The coin machine", "The chest by the left wall keeps the door key", "A pressed tulip",
-    "The front door opens with the last key",
-]
-DOOR_FRAMES = ["closed", "20°", "40°", "60°", "80°", "open, the bird with a gear"]
+BOOK_PAGES = 10    # the notebook's spreads, page 0 its title
+DOOR_FRAMES = 6    # the cuckoo door: shut, four steps of its swing, open with the bird out
 
 
 def rect_obj(scene, name, parent, rect, **props):
@@ -42,25 +36,25 @@ def build_clock(scene, mm):
     rect_obj(scene, "Btn_CLOCK_Cuckoo", "CLOCK", (0, 230, 110, 90), button=["MoveManager.AButton_Move"])
     hands = [scene.picture(f"world/clock_hand_{k:02d}") for k in range(CLOCK_HANDS)]
     rect_obj(scene, "ClockHari_Go", "CLOCK", (0, 60, 240, 240), image=image(hands[0]))
-    doors = [scene.picture(f"world/cuckoo_door_{k}", "#6B4226", label) for k, label in enumerate(DOOR_FRAMES)]
+    doors = [scene.picture(f"world/cuckoo_door_{k}") for k in range(DOOR_FRAMES)]
     rect_obj(scene, "DoorMove_Go", "CLOCK", (0, 230, 110, 90), image=image(doors[0]))
     # The lever starts the clock; the lever pulled covers its button for the rest of the scene.
     rect_obj(scene, "Btn_RENTIOPEN_Lever", "RENTIOPEN", (140, -60, 120, 200),
              button=["MoveManager.AAAClockSwich"])
     rect_obj(scene, "ClockSwich_Go", "RENTIOPEN", (140, -60, 130, 210), active=False,
-             image=image(scene.picture("world/ClockSwich_Go", "#D9A441", "GO"), blocks_taps=True))
+             image=image(scene.picture("world/ClockSwich_Go"), blocks_taps=True))
     mm.update({"ClockHari_Go": "ClockHari_Go", "ClockHari_Sp": hands, "ClockSwich_Go": "ClockSwich_Go",
                "DoorMove_Go": "DoorMove_Go", "DoorMove_Sp": doors})
 
 
 def build_book(scene, mm):
-    pages = [scene.picture(f"world/book_page_{k}", "#F6E7C8", title) for k, title in enumerate(BOOK_PAGES)]
+    pages = [scene.picture(f"world/book_page_{k}") for k in range(BOOK_PAGES)]
     rect_obj(scene, "Book1_Go", "BOOKOPEN", (0, 20, 600, 420), image=image(pages[0]))
     rect_obj(scene, "Btn_BOOKOPEN_Next", "BOOKOPEN", (270, -235, 130, 90),
-             image=image(scene.picture("world/book_corner_next", "#F6E7C8", "›")),
+             image=image(scene.picture("world/book_corner_next")),
              button=["MoveManager.AAPush_Book1_1"])
     rect_obj(scene, "Btn_BOOKOPEN_Prev", "BOOKOPEN", (-270, -235, 130, 90),
-             image=image(scene.picture("world/book_corner_prev", "#F6E7C8", "‹")),
+             image=image(scene.picture("world/book_corner_prev")),
              button=["MoveManager.AAPush_Book1_2"])
     mm.update({"Book1_Go": "Book1_Go", "Book1_Sp": pages})
 
@@ -69,10 +63,10 @@ def build_ice(scene, mm):
     # Below the frost, so that the ice coin inside Kori_Go takes the tap over the mould.
     rect_obj(scene, "Btn_KORI_Mould", "KORI", (0, -40, 220, 170), button=["MoveManager.AKoriSeisei"])
     rect_obj(scene, "Mizu_Go", "KORI", (0, -40, 140, 140), active=False,
-             image=image(scene.picture("world/Mizu_Go", "#A8D8EA", "water")))
+             image=image(scene.picture("world/Mizu_Go")))
     place_before(scene, "Btn_KORI_Mould", "Kori_Go")
     place_before(scene, "Mizu_Go", "Kori_Go")
-    mm.update({"Mizu_Go": "Mizu_Go", "Mizu_Oto": scene.sound("mizu", 330, 0.5)})
+    mm.update({"Mizu_Go": "Mizu_Go", "Mizu_Oto": scene.sound("mizu")})
 
 
 def build_light_switch(scene):
@@ -83,7 +77,7 @@ def build_light_switch(scene):
 
 def build_exit_door(scene, mm):
     rect_obj(scene, "Btn_DOOR1_Lock", "DOOR1", (-60, 0, 300, 480), button=["MoveManager.AApushButton_Door"])
-    mm["lastunlock"] = scene.sound("lastunlock", 1320, 0.5)
+    mm["lastunlock"] = scene.sound("lastunlock")
 
 
 def build_start_wall(scene):
@@ -110,21 +104,21 @@ def build_ending(scene, mm):
 
     # Drawn below the clear title, so that the title dawns out of the white when Clear_fadein fades.
     screen("Clear_fadeout", white, "fadeout", 4.0)
-    screen("Title_Clear", scene.picture("ending/title_clear", "#E8A49A", "You escaped!"), None, 0,
+    screen("Title_Clear", scene.picture("ending/title_clear"), None, 0,
            active=True, position=(2500, 0), label="You escaped!")
     screen("Clear_fadein", white, "fadein", 2.0)
     # A ribbon across the upper third over the clear title, which shows around it.
     screen("Congratulation", scene.picture("ending/congratulation"), "fadeout", 1.0)
     scene.obj("Congratulation_Text", parent="Congratulation", position=(0, 300), size=(700, 160),
               text=text("Congratulations!", 72, (0.965, 0.906, 0.784, 1)))
-    screen("OPENURL_Gamen", scene.picture("ending/last_screen", "#F6E7C8", ""), "fadeout", 1.0)
+    screen("OPENURL_Gamen", scene.picture("ending/last_screen"), "fadeout", 1.0)
     scene.obj("OPENURL_Card", parent="OPENURL_Gamen", size=(600, 460),
-              image=image(scene.picture("ending/parchment", "#F6E7C8", "")),
+              image=image(scene.picture("ending/parchment")),
               text=text("Thank you for playing", 40, INK))
     for name, x, label, handler in (("Btn_End_Review", -140, "Review", "AAPush_Review"),
                                     ("Btn_End_Title", 140, "Title", "AAPush_Another")):
         scene.obj(name, parent="OPENURL_Card", position=(x, -120), size=(240, 100),
-                  image=image(scene.picture("ending/button", "#D9A441", "")), text=text(label, 36, INK),
+                  image=image(scene.picture("ending/button")), text=text(label, 36, INK),
                   button=["MoveManager." + handler])
     scene.keep_on_top("EndingLayer")
     mm["storePageAddress"] = STORE_PAGE

@@ -97,7 +97,7 @@ def build_strip(scene):
     scene.obj("Guide_About", parent="Item_Panel", position=[-20, 126], size=[240, 24], text=text("", 11, INK))
     ms = scene.component("MessageStrip", "MessageStrip")
     ms.update({"itemNames": names, "itemLines": lines, "lockLines": LOCK_LINES, "tipLine": TIP,
-               "rattle": scene.sound("guide/rattle", 150, 0.18), "Strip_Go": "Guide_Strip",
+               "rattle": scene.sound("guide/rattle"), "Strip_Go": "Guide_Strip",
                "About_Text": "Guide_About"})
     for name in LOCKED_BUTTONS:
         scene.bind(name, "MessageStrip.TapLocked")
@@ -108,15 +108,15 @@ def build_strip(scene):
 
 
 def panel(scene, name, parent, close):
-    scene.obj(name, parent=parent, **at(PANEL), image=image(scene.picture("guide/panel", "#F6E7C8", ""),
+    scene.obj(name, parent=parent, **at(PANEL), image=image(scene.picture("guide/panel"),
                                                              blocks_taps=True))
     scene.obj(name + "_Close", parent=name, position=[290, 240], size=[60, 60],
-              image=image(scene.picture("hud/panel_close", "#D9A441", "×")), button=[close])
+              image=image(scene.picture("hud/panel_close")), button=[close])
 
 
 def row_button(scene, name, parent, y, label, handlers, size=(600, 110), text_size=24):
     scene.obj(name, parent=parent, position=[0, y], size=list(size),
-              image=image(scene.picture("guide/row", "#E8D9B0", "")), text=text(label, text_size, INK),
+              image=image(scene.picture("guide/row")), text=text(label, text_size, INK),
               button=handlers)
 
 
@@ -149,7 +149,7 @@ def build_settings(scene):
     scene.obj("Settings_Confirm", parent="Settings_Panel", size=list(PANEL[1]), active=False,
               image=image(None, (0, 0, 0, 0.45), blocks_taps=True))
     scene.obj("Settings_Confirm_Card", parent="Settings_Confirm", size=[560, 320],
-              image=image(scene.picture("guide/panel", "#F6E7C8", "")))
+              image=image(scene.picture("guide/panel")))
     scene.obj("Settings_Confirm_Text", parent="Settings_Confirm_Card", position=[0, 60], size=[500, 120],
               text=text("Reset the game?\nAll progress will be lost.", 28, INK))
     row_button(scene, "Btn_Reset_Yes", "Settings_Confirm_Card", -80, "Reset", ["GuideSettings.ResetYes"],
@@ -174,10 +174,10 @@ def build_settings(scene):
 
 
 def build_band(scene):
-    scene.obj("Btn_Guide_Hint", **at(HINT_BUTTON), image=image(scene.picture("guide/hint_button", "#C98B4E", "?")),
+    scene.obj("Btn_Guide_Hint", **at(HINT_BUTTON), image=image(scene.picture("guide/hint_button")),
               button=["GuideSettings.Close", "HintPanel.Open"])
     scene.obj("Btn_Guide_Settings", **at(SETTINGS_BUTTON),
-              image=image(scene.picture("guide/settings_button", "#C98B4E", "⚙")),
+              image=image(scene.picture("guide/settings_button")),
               button=["HintPanel.Close", "GuideSettings.Open"])
 
 

@@ -1,11 +1,5 @@
 """Scene builder shared by the scene modules: objects, bindings, component fields and the
 assets (SVG pictures, WAV sounds) that the scenes name."""
-import json
-import math
-import struct
-import wave
-import io
-import zlib
 
 
 class SceneError(Exception):
@@ -20,8 +14,8 @@ class Scene:
         self.roots = []
         self.by_name = {}
         self.parent_of = {}  # name -> parent name, None for a root
-        self.pictures = {}  # path -> (fill colour, label)
-        self.sounds = {}    # path -> (frequency Hz, seconds)
+        self.pictures = {}  # paths the art modules draw, in the order registered (values unused)
+        self.sounds = {}    # paths the audio modules synthesise, likewise
         self.svgs = {}      # path -> SVG text, for pictures a module draws itself
         self.on_top = []    # root names drawn above every later root, in this order
 
@@ -91,16 +85,14 @@ class Scene:
         return c["fields"]
 
     # Assets ------------------------------------------------------------------------------
-    def picture(self, path, fill="#888888", label=""):
+    def picture(self, path):
         """Registers a picture, drawn by the art modules, and returns its path. Every distinct path
         is its own asset, so pictures compared by identity stay distinct."""
         if not path.startswith("pictures/"):
             path = "pictures/" + path
-        if not path.endswith((".svg", ".png")):
+        if not path.endswith(".svg"):
             path += ".svg"
-        old = self.pictures.get(path)
-        if old is None or (old == ("#888888", "") and (fill, label) != old):
-            self.pictures[path] = (fill, label)
+        self.pictures[path] = None
         return path
 
     def svg(self, path, text):
@@ -112,12 +104,13 @@ class Scene:
         self.svgs[path] = text
         return path
 
-    def sound(self, path, freq=660.0, seconds=0.15):
+    def sound(self, path):
+        """Registers a sound, synthesised by the audio modules, and returns its path."""
         if not path.startswith("sounds/"):
             path = "sounds/" + path
         if not path.endswith(".wav"):
             path += ".wav"
-        self.sounds.setdefault(path, (freq, seconds))
+        self.sounds[path] = None
         return path
 
     def to_json(self):
@@ -135,18 +128,3 @@ def image(picture, color=(1, 1, 1, 1), blocks_taps=False):
 
 def text(value, size=32, color=(0, 0, 0, 1)):
     return {"value": value, "size": size, "color": list(color)}
-
-
-def wav_tone(freq, seconds, rate=22050):
-    n = int(rate * seconds)
-    buf = io.BytesIO()
-    with wave.open(buf, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        frames = bytearray()
-        for i in range(n):
-            env = min(1.0, i / 200.0) * min(1.0, (n - i) / 800.0)
-            frames += struct.pack("<h", int(9000 * env * math.sin(2 * math.pi * freq * i / rate)))
-        w.writeframes(bytes(frames))
-    return buf.getvalue()

@@ -15,7 +15,7 @@ def wall_svg(colour, w=800, h=1800):
 
 def button(scene, name, position, size, label, picture, parent=None, text_size=40):
     scene.obj(name, parent=parent, position=position, size=size,
-              image=image(scene.picture(picture, "#F6E7C8", "")),
+              image=image(scene.picture(picture)),
               text=text(label, text_size, (0.231, 0.165, 0.125, 1)))
 
 
@@ -24,9 +24,9 @@ def build(scene):
     scene.obj("Ads")
 
     scene.obj("Title_Background", size=FULL,
-              image=image(scene.picture("title/background", "#A9CFE0", "the house at morning")))
+              image=image(scene.picture("title/background")))
     scene.obj("Btn_Title_Logo", position=(0, 300), size=(560, 220),
-              image=image(scene.picture("title/logo", "#F6E7C8", "Tobira")),
+              image=image(scene.picture("title/logo")),
               text=text("Tobira", 96, (0.231, 0.165, 0.125, 1)))
     button(scene, "Btn_Title_NewGame", (0, -120), (380, 110), "New game", "title/button")
     button(scene, "Btn_Title_Continue", (0, -260), (380, 110), "Continue", "title/button")
@@ -37,7 +37,7 @@ def build(scene):
     scene.obj("NewGameCheck", size=FULL, active=False,
               image=image(scene.svg("title/dimmer", wall_svg("#000000")), (1, 1, 1, 0.55), blocks_taps=True))
     scene.obj("NewGameCheck_Card", parent="NewGameCheck", size=(560, 400),
-              image=image(scene.picture("title/card", "#F6E7C8", "")),
+              image=image(scene.picture("title/card")),
               text=text("Start a new game?\nYour saved progress will be lost.", 28,
                         (0.231, 0.165, 0.125, 1)))
     button(scene, "Btn_Check_Yes", (-130, -100), (220, 100), "Yes", "title/button", parent="NewGameCheck_Card")
@@ -52,9 +52,9 @@ def build(scene):
 
     tm = scene.component("TitleManager", "TitleManager")
     tm.update({
-        "GAME": scene.sound("title/game", 523.25, 0.6),
-        "push2": scene.sound("title/push2", 880.0, 0.12),
-        "song1": scene.sound("title/song1", 659.25, 0.8),
+        "GAME": scene.sound("title/game"),
+        "push2": scene.sound("title/push2"),
+        "song1": scene.sound("title/song1"),
         "Date2": 0,
         "Fadewall": "Fadewall",
         "NewGameCheck": "NewGameCheck",

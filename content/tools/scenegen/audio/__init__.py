@@ -1,4 +1,5 @@
-"""Synthesised sounds of the game, by asset path; anything not listed falls back to a plain tone."""
+"""Synthesised sounds of the game, by asset path; a sound the scenes name but nothing here makes is
+an error of the build."""
 from . import dsp, effects, music
 
 # path: (synthesis function, peak level in dBFS). Music sits well under the effects.
@@ -23,6 +24,7 @@ CLIPS = {
     "sounds/ki.wav": (effects.hatch_creak, -5.0),
     "sounds/open.wav": (effects.swing_open, -5.0),
     "sounds/lastunlock.wav": (effects.last_unlock, -2.0),
+    "sounds/guide/rattle.wav": (effects.locked_rattle, -6.0),
     "sounds/title/game.wav": (effects.game_start, -3.0),
     "sounds/title/song1.wav": (effects.logo_jingle, -3.0),
     "sounds/bgm.wav": (music.bgm, -12.0),
@@ -52,8 +54,7 @@ def samples(path):
     return x
 
 
-def make(path, freq=None, seconds=None):
-    """WAV bytes for a sound asset path, or None to keep the placeholder tone. The tone's pitch
-    and length only matter to that fallback; the synthesised clips choose their own."""
+def make(path):
+    """WAV bytes for a sound asset path, or None when no synthesis makes it."""
     x = samples(path)
     return None if x is None else dsp.to_wav(x)

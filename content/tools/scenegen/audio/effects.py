@@ -265,6 +265,16 @@ def last_unlock():
     return dsp.shape_edges(x, 0.0005, 0.25)
 
 
+def locked_rattle():
+    """A locked door or lid tried: its latch knocks against the keeper a few times and holds."""
+    rng = _rng("rattle")
+    x = dsp.silence(0.2)
+    for at, f, gain in ((0.0, 1900.0, 1.0), (0.05, 1700.0, 0.75), (0.1, 2000.0, 0.55)):
+        dsp.mix_into(x, _metal_clack(rng, f, 0.08, gain), at)
+    dsp.mix_into(x, _knock([(170, 1.0, 0.04), (410, 0.4, 0.02)], 0.12, rng), 0.0, 0.8)
+    return x
+
+
 def _phrase(notes, beat, voice=music_box, tail=1.0):
     """Notes are (name, start beat, length in beats)."""
     end = max(s + l for _, s, l in notes) * beat + tail
