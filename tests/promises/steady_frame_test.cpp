@@ -1,42 +1,14 @@
 // The idle frame's promises, as counts rather than times so that a busy machine cannot blur
 // them: a steady frame of a shipped scene makes no heap allocation and writes nothing to the
-// store. This binary replaces the global operator new to count; keep other tests out of it.
+// store. This binary replaces the allocator to count; keep other tests out of it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
+#include "../../bench/alloc_counter.h"
 #include "host/host.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace tobira {
 namespace {
@@ -65,12 +37,11 @@ TEST_P(SteadyFrame, AllocatesNothingAndWritesNothing) {
   for (int i = 0; i < kWarmUpFrames; ++i) host.frame();
 
   const std::uint64_t commits = host.store().commitsWritten();
-  allocations = 0;
-  counting = true;
+  const long long before = bench::allocations.load();
   for (int i = 0; i < kMeasuredFrames; ++i) host.frame();
-  counting = false;
+  const long long made = bench::allocations.load() - before;
 
-  EXPECT_EQ(allocations.load(), 0) << "heap allocations over " << kMeasuredFrames << " idle frames";
+  EXPECT_EQ(made, 0) << "heap allocations over " << kMeasuredFrames << " idle frames";
   EXPECT_EQ(host.store().commitsWritten() - commits, 0u)
       << "store commits over " << kMeasuredFrames << " idle frames";
 }
