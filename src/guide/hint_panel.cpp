@@ -6,6 +6,7 @@
 
 #include "game/inventory/item_manager.h"
 #include "game/navigation/move_manager.h"
+#include "guide/locks.h"
 #include "host/error.h"
 
 namespace tobira::guide {
@@ -18,14 +19,6 @@ using game::MoveManager;
 constexpr const char* kUsedKey = "GUIDE_HINTS_USED";
 constexpr const char* kGoalKey = "GUIDE_HINT_GOAL";
 constexpr const char* kStepsKey = "GUIDE_HINT_STEPS";
-
-constexpr int MoveManager::*kLockFlags[] = {
-    &MoveManager::t1open,  &MoveManager::t2open,  &MoveManager::t3open,  &MoveManager::t4open,
-    &MoveManager::t5open,  &MoveManager::t6open,  &MoveManager::t7open,  &MoveManager::t8open,
-    &MoveManager::t9open,  &MoveManager::t10open, &MoveManager::t11open, &MoveManager::t12open,
-    &MoveManager::t13open,
-};
-static_assert(std::size(kLockFlags) == HintPanel::kLocks);
 
 std::string withNumber(const std::string& text, int n) {
   std::string out = text;
@@ -129,8 +122,8 @@ int HintPanel::chooseGoal() const {
 int HintPanel::locksOpened() const {
   const MoveManager* mm = move_.component<MoveManager>();
   int n = 0;
-  if (mm)
-    for (int MoveManager::*f : kLockFlags) n += mm->*f == 1 ? 1 : 0;
+  if (mm)  // the front door is not one of the counted locks
+    for (int k = 1; k <= kLocks; ++k) n += mm->*kLockFlags[k] == 1 ? 1 : 0;
   return n;
 }
 

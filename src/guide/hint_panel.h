@@ -15,7 +15,6 @@ class HintPanel : public Component {
 
  public:
   static constexpr int kSteps = 3;
-  static constexpr int kLocks = 13;
   static constexpr int kMostHints = 99999;
 
   // The hint table, one entry per goal in the order of play. An entry is the goal when it is

@@ -11,14 +11,6 @@ namespace {
 using game::ItemManager;
 using game::MoveManager;
 
-constexpr int MoveManager::*kLockFlags[] = {
-    &MoveManager::door,    &MoveManager::t1open,  &MoveManager::t2open,  &MoveManager::t3open,
-    &MoveManager::t4open,  &MoveManager::t5open,  &MoveManager::t6open,  &MoveManager::t7open,
-    &MoveManager::t8open,  &MoveManager::t9open,  &MoveManager::t10open, &MoveManager::t11open,
-    &MoveManager::t12open, &MoveManager::t13open,
-};
-static_assert(std::size(kLockFlags) == MessageStrip::kLocks + 1);
-
 constexpr const char* kTipShownKey = "TIP_SHOWN";
 // The inspection pictures past the items: the turned magnifying glass, the unfolded note, the key.
 constexpr int kAboutLens = 37, kAboutNote = 38, kAboutKey = 39;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "guide/locks.h"
 #include "host/component.h"
 #include "host/game_host.h"
 
@@ -17,7 +18,6 @@ class MessageStrip : public Component {
   static constexpr int kItems = 30;
   static constexpr int kAssembledKey = 31;  // the blade and the bow once combined
   static constexpr int kNames = 32;         // entry 0 unused, 1 ... 30 the items, 31 the assembled key
-  static constexpr int kLocks = 13;
 
   // Content: names ("matchbox"), one-line descriptions, one line per lock (entry 0 the front door,
   // k lock k), and the strip's own lines; "{item}" stands for an item's name.
