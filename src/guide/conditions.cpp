@@ -102,9 +102,7 @@ std::vector<Condition> parseConditions(const Component& owner, const char* field
     try {
       out.push_back(Condition::parse(texts.items()[k]));
     } catch (const std::invalid_argument& e) {
-      throw ContentError("scenes/" + owner.host().currentScene() + ".json: object " + owner.object().name() +
-                         ", " + owner.descriptor().typeName() + "." + field + "[" + std::to_string(k) +
-                         "]: " + e.what());
+      throw ContentError(owner.fieldPlace(field) + "[" + std::to_string(k) + "]: " + e.what());
     }
   }
   return out;

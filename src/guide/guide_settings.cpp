@@ -48,8 +48,7 @@ void GuideSettings::bind(Binder<GuideSettings>& b) {
 
 void GuideSettings::create() {
   if (spotBars.size() % kBarsPerSpot != 0)
-    throw ContentError("scenes/" + host().currentScene() + ".json: object " + object().name() +
-                       ", GuideSettings.spotBars: " + std::to_string(spotBars.size()) +
+    throw ContentError(fieldPlace("spotBars") + ": " + std::to_string(spotBars.size()) +
                        " objects, not a whole number of outlines of four bars");
 }
 

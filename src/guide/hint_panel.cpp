@@ -64,10 +64,8 @@ void HintPanel::bind(Binder<HintPanel>& b) {
 // The table's columns must line up and every condition must name real fields: a broken table
 // fails the scene load, not a hint in play.
 void HintPanel::create() {
-  const std::string where =
-      "scenes/" + host().currentScene() + ".json: object " + object().name() + ", HintPanel.";
   std::size_t n = goals.size();
-  if (n == 0) throw ContentError(where + "goals: the hint table is empty");
+  if (n == 0) throw ContentError(fieldPlace("goals") + ": the hint table is empty");
   const std::pair<const char*, const Array<std::string>*> columns[] = {{"nudges", &nudges},
                                                                        {"clues", &clues},
                                                                        {"answers", &answers},
@@ -75,7 +73,7 @@ void HintPanel::create() {
                                                                        {"availableWhen", &availableWhen}};
   for (const auto& [name, column] : columns)
     if (column->size() != n)
-      throw ContentError(where + name + ": " + std::to_string(column->size()) + " entries, but " +
+      throw ContentError(fieldPlace(name) + ": " + std::to_string(column->size()) + " entries, but " +
                          std::to_string(n) + " goals");
   // Resolved here, not at start: a tap may open the panel before the first frame.
   PreferenceStore& store = host().store();
@@ -86,7 +84,7 @@ void HintPanel::create() {
   available_ = parseConditions(*this, "availableWhen", availableWhen);
   for (std::size_t k = 0; k < n; ++k)
     if (available_[k].empty())
-      throw ContentError(where + "availableWhen[" + std::to_string(k) +
+      throw ContentError(fieldPlace("availableWhen") + "[" + std::to_string(k) +
                          "]: empty, so the goal could never be shown");
 }
 

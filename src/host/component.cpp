@@ -96,6 +96,13 @@ float Component::frameTime() const {
   return host_->frameTime();
 }
 
+std::string Component::fieldPlace(std::string_view field) const {
+  std::string place = "scenes/" + host_->currentScene() + ".json: object " + object_.name() + ", " +
+                      descriptor().typeName() + ".";
+  place.append(field);
+  return place;
+}
+
 ComponentRegistry& ComponentRegistry::instance() {
   static ComponentRegistry registry;
   return registry;

@@ -254,6 +254,9 @@ class Component {
   // Frame time of the current frame, in seconds.
   float frameTime() const;
 
+  // "scenes/S.json: object O, Type.field", the start of a content error about one of its fields.
+  std::string fieldPlace(std::string_view field) const;
+
  private:
   friend class Host;
   GameHost* host_ = nullptr;
