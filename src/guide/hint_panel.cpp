@@ -6,6 +6,7 @@
 
 #include "game/inventory/item_manager.h"
 #include "game/navigation/move_manager.h"
+#include "guide/lines.h"
 #include "guide/locks.h"
 #include "host/error.h"
 
@@ -19,13 +20,6 @@ using game::MoveManager;
 constexpr const char* kUsedKey = "GUIDE_HINTS_USED";
 constexpr const char* kGoalKey = "GUIDE_HINT_GOAL";
 constexpr const char* kStepsKey = "GUIDE_HINT_STEPS";
-
-std::string withNumber(const std::string& text, int n) {
-  std::string out = text;
-  std::size_t at = out.find("{n}");
-  if (at != std::string::npos) out.replace(at, 3, std::to_string(n));
-  return out;
-}
 
 }  // namespace
 
@@ -174,8 +168,8 @@ void HintPanel::showPanel() {
   Refresh();
   Goal_Text.setText(shownGoal);
   locksShown = locksOpened();
-  Progress_Text.setText(withNumber(progressLine, locksShown));
-  Used_Text.setText(withNumber(usedLine, used));
+  Progress_Text.setText(filledIn(progressLine, "{n}", std::to_string(locksShown)));
+  Used_Text.setText(filledIn(usedLine, "{n}", std::to_string(used)));
   for (int k = 0; k < kSteps; ++k) {
     SceneObject step = Step_Go[k];
     // Shown steps read as text; the next one is a prompt to tap; later ones wait.

@@ -4,6 +4,7 @@
 
 #include "game/inventory/item_manager.h"
 #include "game/navigation/move_manager.h"
+#include "guide/lines.h"
 
 namespace tobira::guide {
 namespace {
@@ -141,10 +142,8 @@ std::string MessageStrip::itemName(int n, bool capital) const {
 }
 
 std::string MessageStrip::withItem(const std::string& text, int n, bool capital) const {
-  std::string out = text;
-  std::size_t at = out.find("{item}");
-  if (at != std::string::npos) out.replace(at, 6, itemName(n, capital && at == 0));
-  return out;
+  // Capital only where the name begins the line.
+  return filledIn(text, "{item}", itemName(n, capital && text.starts_with("{item}")));
 }
 
 // Nothing the player could notice: no sound since the last frame, the same view, no blocker and

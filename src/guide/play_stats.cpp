@@ -2,23 +2,15 @@
 #include "guide/play_stats.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "game/navigation/move_manager.h"
 #include "guide/hint_panel.h"
+#include "guide/lines.h"
 
 namespace tobira::guide {
 namespace {
 
 constexpr const char* kTimeKey = "GUIDE_TIME_PLAYED";
-
-std::string replaced(const std::string& text, const char* mark, const std::string& with) {
-  std::string out = text;
-  std::string_view m(mark);
-  std::size_t at = out.find(m);
-  if (at != std::string::npos) out.replace(at, m.size(), with);
-  return out;
-}
 
 }  // namespace
 
@@ -81,8 +73,8 @@ void PlayStats::update() {
     filled = 1;
     host().store().setInt(key_, static_cast<int>(played_));
     const HintPanel* hints = host().find("HintPanel").component<HintPanel>();
-    shownTime = replaced(timeLine, "{t}", formatTime(static_cast<int>(played_)));
-    shownHints = replaced(hintsLine, "{n}", std::to_string(hints ? hints->hintsUsed() : 0));
+    shownTime = filledIn(timeLine, "{t}", formatTime(static_cast<int>(played_)));
+    shownHints = filledIn(hintsLine, "{n}", std::to_string(hints ? hints->hintsUsed() : 0));
     Time_Text.setText(shownTime);
     Hints_Text.setText(shownHints);
   }
