@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "host/error.h"
@@ -64,19 +63,19 @@ std::string AssetLibrary::fullPath(const std::string& relative) const {
 std::string AssetLibrary::check(std::string_view path) const {
   if (path.empty()) return "empty asset path";
   std::filesystem::path p{std::string(path)};
-  if (p.is_absolute()) return "asset path " + std::string(path) + " is absolute";
+  // The path comes from content or a script: repeated cut and escaped like any such value.
+  if (p.is_absolute()) return "asset path " + echo(path) + " is absolute";
   for (const auto& part : p)
-    if (part == "..") return "asset path " + std::string(path) + " leaves the content folder";
-  if (path.find('\\') != std::string_view::npos)
-    return "asset path " + std::string(path) + " uses a backslash";
+    if (part == "..") return "asset path " + echo(path) + " leaves the content folder";
+  if (path.find('\\') != std::string_view::npos) return "asset path " + echo(path) + " uses a backslash";
   if (indexed_) {
     if (!index_.count(std::string(path)))
-      return "missing asset " + std::string(path) + " (not in the content folder's " + kContentIndex + ")";
+      return "missing asset " + echo(path) + " (not in the content folder's " + kContentIndex + ")";
     return {};
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fullPath(std::string(path)), ec))
-    return "missing asset " + std::string(path);
+    return "missing asset " + echo(path);
   return {};
 }
 

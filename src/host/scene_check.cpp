@@ -879,10 +879,12 @@ std::string syntaxMessage(const Json::parse_error& e) {
   const std::string lastRead = "; last read: '";
   if (auto at = what.find(lastRead); at != std::string::npos) {
     const std::size_t from = at + lastRead.size();
-    std::size_t end = what.rfind("'; expected ");
-    if (end == std::string::npos || end < from)
-      end = what.back() == '\'' ? what.size() - 1 : std::string::npos;
-    if (end != std::string::npos && end >= from)
+    // The parser's own tail ("'; expected end of input") is short; a longer one is the token's.
+    const std::string expected = "'; expected ";
+    std::size_t end = what.rfind(expected);
+    if (end == std::string::npos || end < from || what.size() - end > expected.size() + 60)
+      end = what.back() == '\'' ? what.size() - 1 : what.size();
+    if (end >= from)
       what = what.substr(0, from) + echo(std::string_view(what).substr(from, end - from)) + what.substr(end);
   }
   what = printable(what);

@@ -103,6 +103,10 @@ std::vector<Damage> damages() {
        {"Counter has no field \"" + std::string(80, 'x') + "\xE2\x80\xA6\""}},
       {"megabyte bad token", R"({"objects": [")" + megabyte + "\xff" + R"("]})", {"last read: '\"xxxx"}},
       {"megabyte bad key", R"({")" + megabyte + "\xff" + R"(": 1})", {"last read: '\"xxxx"}},
+      // A bad token that itself holds what the parser's own tail looks like.
+      {"bad token holding the parser's words",
+       R"({"objects": [")" + std::string("'; expected ") + megabyte + "\n" + R"("]})",
+       {"last read: '\"'; expected xxxx"}},
       {"megabyte asset path",
        counterScene(R"({"face": "pictures/)" + megabyte + R"(.svg"})"),
        {"object Controller: field Counter.face: "}},

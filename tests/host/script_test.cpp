@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/error.h"
 #include "tobira_process.h"
 
 namespace {
@@ -77,6 +78,12 @@ TEST(ScriptCommand, BadLinesAreErrorsNamingFileAndLine) {
       {"expect ad \"show everything\" 1", "unknown advert call"},
       {"expect picture MarkA pictures/nothing.svg", "missing asset pictures/nothing.svg"},
       {"expect played sounds/../x.wav 1", "leaves the content folder"},
+      // A long path that is not UTF-8 is repeated escaped and cut.
+      {"expect picture MarkA pictures/\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+       "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+       "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+       "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff.svg",
+       "missing asset pictures/\\xff\\xff"},
       {"launch Nowhere", "no scene Nowhere"},
       {"launch ../Fixture", "bad scene name"},
       {"tap Nobody", "no object named Nobody"},
@@ -101,6 +108,8 @@ TEST(ScriptCommand, BadLinesAreErrorsNamingFileAndLine) {
     std::string prefix = path + ":3: error: ";
     EXPECT_NE(r.out.find(prefix), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_TRUE(tobira::isPrintableText(r.out)) << r.out;
+    EXPECT_LT(r.out.find('\n'), 600u) << "an error line too long: " << r.out;
   }
 }
 
