@@ -59,7 +59,7 @@ struct KindTable {
   template <class T>
   static constexpr FieldKind kindOf() {
     FieldKind k{};
-    ((std::is_same_v<T, typename Rows::type> ? (k = Rows::kind, true) : false) || ...);
+    (void)((std::is_same_v<T, typename Rows::type> ? (k = Rows::kind, true) : false) || ...);
     return k;
   }
   template <class F>
