@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one fuzzer for a bounded time from the project's own files; fails on any crash, leak, hang
 # over 10 s or memory beyond 2 GB, keeping the input that did it in fuzz-artifacts/.
-# fuzz/run.sh FUZZER SECONDS EXTENSION SEED_DIR...   (FUZZ_FLAGS adds libFuzzer flags)
+# fuzz/run.sh FUZZER SECONDS EXTENSION SEED_DIR...   (FUZZ_FLAGS adds libFuzzer flags, FUZZ_SEED picks
+# the random seed)
 set -euo pipefail
 fuzzer=$1 seconds=$2 ext=$3
 shift 3
@@ -18,7 +19,8 @@ artifacts="$(dirname "$fuzzer")/fuzz-artifacts"
 mkdir -p "$artifacts"
 # New inputs go to the first folder, a scratch one: the seeds stay as they are.
 status=0
-"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+# One seed by default, so that a run in CI repeats on any machine; FUZZ_SEED=N explores elsewhere.
+"$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$artifacts/$name-" ${FUZZ_FLAGS:-} "$work/corpus" "$work/seeds" >"$work/log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
   tail -n 80 "$work/log"
