@@ -2,16 +2,20 @@
 // Built only with the front end, the one part that has SDL.
 #ifdef TOBIRA_HAVE_FRONTEND
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace tobira::frontend {
 namespace {
 
 TEST(PlayCommandTest, WithoutADisplaySaysSoInOneLineAndExitsWithTwo) {
-  std::string log = ::testing::TempDir() + "/tobira_play_no_display.txt";
+  // Named for this process: test runs of several build trees share the temporary folder.
+  const std::string mine = ::testing::TempDir() + "/tobira_play_" + std::to_string(::getpid());
+  std::string log = mine + "_no_display.txt";
   for (const char* env :
        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "env SDL_VIDEODRIVER=dummy"}) {
     std::string cmd = std::string(env) + " '" TOBIRA_BINARY "' play --save '" + ::testing::TempDir() +

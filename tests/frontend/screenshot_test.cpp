@@ -3,6 +3,7 @@
 #ifdef TOBIRA_HAVE_FRONTEND
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +26,8 @@ int screenshot(const std::string& png, const std::string& extra) {
 }
 
 TEST(ScreenshotCommandTest, WritesTheScriptsLastFrameAtCanvasSize) {
-  std::string dir = ::testing::TempDir() + "/tobira_screenshot_test";
+  // Named for this process: test runs of several build trees share the temporary folder.
+  std::string dir = ::testing::TempDir() + "/tobira_screenshot_test_" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
   std::string plain = dir + "/plain.png", overlay = dir + "/overlay.png";
   ASSERT_EQ(screenshot(plain, ""), 0);
