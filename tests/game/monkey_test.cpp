@@ -26,6 +26,8 @@
 #include "game/navigation/view_catalogue.h"
 #include "host/error.h"
 #include "host/host.h"
+#include "play/taps.h"
+#include "shown_buttons.h"
 
 namespace tobira::game {
 namespace {
@@ -182,23 +184,6 @@ class Monkey {
     return false;
   }
 
-  void collectButtons(std::uint32_t index, std::vector<SceneObject>& out) const {
-    const SceneObject o = host_->handle(index);
-    const ObjectData* d = host_->data(o);
-    if (!d || !d->active) return;
-    if (d->hasButton && d->button.hitTest == HitTest::Rect) out.push_back(o);
-    for (std::uint32_t c : d->children) collectButtons(c, out);
-  }
-
-  SceneObject backButton() const {
-    std::vector<SceneObject> buttons;
-    for (std::uint32_t r : host_->roots()) collectButtons(r, buttons);
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-      for (const Binding& b : host_->data(*it)->button.bindings)
-        if (b.label == "MoveManager.PushButtonBack") return *it;
-    return {};
-  }
-
   bool tapAt(Vec2 p, const std::string& what) {
     log("tap " + what + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
     try {
@@ -217,8 +202,7 @@ class Monkey {
       return tapAt({x(rng_), y(rng_)}, "anywhere");
     }
     if (roll < 840) {  // a button on screen, so that play gets somewhere
-      std::vector<SceneObject> buttons;
-      for (std::uint32_t r : host_->roots()) collectButtons(r, buttons);
+      std::vector<SceneObject> buttons = shownButtons(*host_);
       // Views are cells of one panel: most active buttons lie off the canvas.
       std::erase_if(buttons, [&](SceneObject b) {
         const Vec2 c = host_->worldRect(b).centre();
@@ -228,11 +212,9 @@ class Monkey {
       const SceneObject b = buttons[rng_() % buttons.size()];
       return tapAt(host_->worldRect(b).centre(), b.name());
     }
-    if (roll < 990) {  // the back key: its button's centre through the hit test, as the front end does
-      const SceneObject back = backButton();
-      if (!back) return true;
+    if (roll < 990) {  // the back key, as both front ends press it
       log("back");
-      host_->queueTap(host_->worldRect(back).centre());
+      pressBack(*host_, nullptr);
       return true;
     }
     // Scene loads are rare: each costs as much as hundreds of frames.

@@ -10,17 +10,10 @@
 #include "game/navigation/move_manager.h"
 #include "game/navigation/view_catalogue.h"
 #include "host/host.h"
+#include "shown_buttons.h"
 
 namespace tobira::game {
 namespace {
-
-void collectButtons(const Host& host, std::uint32_t index, std::vector<SceneObject>& out) {
-  SceneObject o = host.handle(index);
-  const ObjectData* d = host.data(o);
-  if (!d || !d->active) return;
-  if (d->hasButton && d->button.hitTest == HitTest::Rect) out.push_back(o);
-  for (std::uint32_t c : d->children) collectButtons(host, c, out);
-}
 
 class RandomPlay : public ::testing::TestWithParam<unsigned> {};
 
