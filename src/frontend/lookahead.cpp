@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "frontend/picture_cache.h"
+#include "frontend/placement.h"
 #include "play/draw_list.h"
 
 namespace tobira::frontend {
@@ -25,8 +26,14 @@ bool isSvg(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
 
-std::string sizeKey(const std::string& path, int w, int h) {
-  return path + " " + std::to_string(w) + "x" + std::to_string(h);
+std::string sizeKey(const std::string& path, const PictureSize& s) {
+  const PixelBox& p = s.part;
+  return path + " " + std::to_string(s.width) + "x" + std::to_string(s.height) + " " + std::to_string(p.x) +
+         "," + std::to_string(p.y) + " " + std::to_string(p.w) + "x" + std::to_string(p.h);
+}
+
+std::size_t bytesOf(const PictureSize& s) {
+  return static_cast<std::size_t>(s.part.w) * static_cast<std::size_t>(s.part.h) * 4;
 }
 
 // The objects of the scene load `serial`, parents before children, in drawing order.
@@ -168,10 +175,10 @@ bool loadFields(Component& c, const GameSnapshot::Fields& f) {
 
 }  // namespace
 
-bool GameSnapshot::take(Host& live, float pixelsPerUnit, const PictureCache& cache) {
+bool GameSnapshot::take(Host& live, const Viewport& v, const PictureCache& cache) {
   scene = live.currentScene();
   if (scene.empty()) return false;
-  scale = pixelsPerUnit;
+  viewport = v;
   maxSize = cache.maxSize();
   byteLimit = cache.budget() / 2;
   store.clear();
@@ -200,7 +207,7 @@ bool GameSnapshot::take(Host& live, float pixelsPerUnit, const PictureCache& cac
     saveFields(*comp, &components.back());
   }
   have.clear();
-  cache.forEachTexture([&](Picture p, int w, int h) { have.insert(sizeKey(p.path(), w, h)); });
+  cache.forEachTexture([&](Picture p, const PictureSize& size) { have.insert(sizeKey(p.path(), size)); });
   return true;
 }
 
@@ -272,11 +279,14 @@ class Lookahead::Sandbox {
       if (r.kind != DrawKind::Picture || r.layer != DrawLayer::Scene || r.color.a <= 0) continue;
       const AssetRecord* a = host_->assets().record(r.picture);
       if (!a || !isSvg(a->path)) continue;
-      int w = std::min(static_cast<int>(std::lround((r.rect.right - r.rect.left) * s.scale)), s.maxSize);
-      int h = std::min(static_cast<int>(std::lround((r.rect.top - r.rect.bottom) * s.scale)), s.maxSize);
-      if (w <= 0 || h <= 0) continue;
-      if (!seen->insert(sizeKey(a->path, w, h)).second) continue;
-      wants->push_back(Want{a->path, w, h, depth});
+      // Placed as the window will place it: what cannot be seen is not made.
+      const Placement at = placePicture(r.rect, r.clip, s.viewport);
+      if (at.shown.empty()) continue;
+      PictureSize size(at.whole.w, at.whole.h, at.part);
+      size.part.w = std::min(size.part.w, s.maxSize);
+      size.part.h = std::min(size.part.h, s.maxSize);
+      if (!seen->insert(sizeKey(a->path, size)).second) continue;
+      wants->push_back(Want{a->path, size, depth});
     }
   }
 
@@ -298,7 +308,8 @@ Lookahead::~Lookahead() {
   }
   cv_.notify_all();
   thread_.join();
-  for (Ready& r : ready_) SDL_FreeSurface(r.surface);
+  for (Ready& r : ready_)
+    if (r.raster.surface) SDL_FreeSurface(r.raster.surface);
 }
 
 void Lookahead::lookFrom(GameSnapshot snapshot) {
@@ -317,8 +328,7 @@ bool Lookahead::take(Ready* out) {
     if (ready_.empty()) return false;
     *out = std::move(ready_.front());
     ready_.pop_front();
-    if (out->surface)
-      readyBytes_ -= static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height) * 4;
+    if (out->raster.surface) readyBytes_ -= bytesOf(out->size);
   }
   cv_.notify_all();
   return true;
@@ -333,7 +343,7 @@ std::vector<Lookahead::Ready> Lookahead::wanted(const std::string& contentDir, c
   std::unique_ptr<Sandbox> sandbox;
   std::vector<Ready> out;
   for (const Want& w : lookAt(contentDir, s, sandbox, [] { return false; }))
-    out.push_back(Ready{w.picture, w.width, w.height, nullptr});
+    out.push_back(Ready{w.picture, w.size, false, Raster{}});
   return out;
 }
 
@@ -379,21 +389,22 @@ void Lookahead::run() {
       std::size_t bytes = 0;
       const std::string root = contentDir_ + "/";
       for (const Want& w : wants) {
-        const std::size_t size = static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height) * 4;
+        const std::size_t size = bytesOf(w.size);
         bytes += size;
         if (bytes > job->byteLimit || superseded()) break;
         // A texture already made only needs keeping; the rest is rasterized here.
-        SDL_Surface* surface = nullptr;
-        if (!job->have.count(sizeKey(w.picture, w.width, w.height))) {
-          surface = rasterizeSvgFile(root + w.picture, w.width, w.height);
-          if (!surface) continue;  // the main thread warns when it needs the picture itself
+        Ready ready{w.picture, w.size, false, Raster{}};
+        if (!job->have.count(sizeKey(w.picture, w.size))) {
+          if (!rasterizePart(root + w.picture, w.size, &ready.raster))
+            continue;  // the main thread warns when it needs the picture itself
+          ready.made = true;
         }
         {
           // Surfaces wait for the main thread within a bound: memory, not speed, is short here.
           std::unique_lock lock(mutex_);
           cv_.wait(lock, [&] { return stop_ || jobSerial_ != serial || readyBytes_ <= kReadyBytes; });
-          ready_.push_back(Ready{w.picture, w.width, w.height, surface});
-          if (surface) readyBytes_ += size;
+          if (ready.raster.surface) readyBytes_ += size;
+          ready_.push_back(std::move(ready));
         }
         if (wake_) wake_();
       }

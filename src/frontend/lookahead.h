@@ -12,13 +12,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "frontend/picture_cache.h"
+#include "frontend/viewport.h"
 #include "host/host.h"
 
 struct SDL_Surface;
 
 namespace tobira::frontend {
-
-class PictureCache;
 
 // The live game's state as far as what it shows next depends on it, taken on the main thread.
 struct GameSnapshot {
@@ -42,21 +42,22 @@ struct GameSnapshot {
   std::vector<Object> objects;  // the scene's objects, tree order
   std::vector<Fields> components;
   std::vector<Vec2> taps;  // canvas points of the buttons the player can tap now
-  float scale = 1;         // output pixels per canvas unit
+  Viewport viewport;  // where the window draws the canvas
   int maxSize = 4096;
   std::size_t byteLimit = 0;
-  std::unordered_set<std::string> have;  // "path WxH" of textures already made: kept, not made again
+  std::unordered_set<std::string> have;  // textures already made (sizeKey): kept, not made again
 
   // Reads the live host. False when there is nothing to look ahead from (no scene).
-  bool take(Host& live, float scale, const PictureCache& cache);
+  bool take(Host& live, const Viewport& viewport, const PictureCache& cache);
 };
 
 class Lookahead {
  public:
   struct Ready {
     std::string picture;  // content path
-    int width = 0, height = 0;
-    SDL_Surface* surface = nullptr;  // null: the texture is held already and only to be kept
+    PictureSize size;
+    bool made = false;  // false: the texture is held already and only to be kept
+    Raster raster;
   };
 
   // `wake` is called on the worker thread whenever pictures are ready (to wake the main loop).
@@ -79,7 +80,7 @@ class Lookahead {
   class Sandbox;
   struct Want {
     std::string picture;
-    int width = 0, height = 0;
+    PictureSize size;
     int depth = 0;  // how many changed frames after the tap it first shows
   };
   static std::vector<Want> lookAt(const std::string& contentDir, const GameSnapshot& job,

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -18,21 +19,89 @@ bool isSvg(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
 
-bool everyPixelOpaque(SDL_Surface* s) {
-  if (!s->format->Amask) return true;
-  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+std::size_t bytesOf(const SDL_Surface* s) {
+  return static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
+}
+
+// The box of pixels that are not fully transparent, and whether every pixel in it is opaque.
+PixelBox visibleBox(SDL_Surface* s, bool* opaque) {
+  *opaque = false;
+  if (!s->format->Amask) {
+    *opaque = true;
+    return {0, 0, s->w, s->h};
+  }
+  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return {0, 0, s->w, s->h};
   const Uint32 mask = s->format->Amask;
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  bool allOpaque = true;
+  for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] & mask) != mask) {
-        opaque = false;
-        break;
-      }
+    int first = -1, last = -1;
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 a = row[x] & mask;
+      if (a != mask) allOpaque = false;
+      if (a == 0) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first < 0) continue;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
   }
   SDL_UnlockSurface(s);
-  return opaque;
+  if (x1 < 0) return {};
+  PixelBox box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  if (allOpaque) {
+    *opaque = true;
+  } else if (!(box == PixelBox{0, 0, s->w, s->h})) {
+    // Inside the box the picture may still be solid (a card on a clear margin).
+    *opaque = true;
+    SDL_LockSurface(s);
+    for (int y = box.y; y < box.y + box.h && *opaque; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = box.x; x < box.x + box.w; ++x)
+        if ((row[x] & mask) != mask) {
+          *opaque = false;
+          break;
+        }
+    }
+    SDL_UnlockSurface(s);
+  }
+  return box;
+}
+
+// Cuts the surface down to its visible box; frees it when nothing shows.
+void trim(SDL_Surface* s, const PixelBox& part, Raster* out) {
+  bool opaque = false;
+  PixelBox box = visibleBox(s, &opaque);
+  out->opaque = opaque;
+  if (box.empty()) {
+    SDL_FreeSurface(s);
+    out->surface = nullptr;
+    out->content = {};
+    return;
+  }
+  out->content = {part.x + box.x, part.y + box.y, box.w, box.h};
+  if (box == PixelBox{0, 0, s->w, s->h}) {
+    out->surface = s;
+    return;
+  }
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, s->format->format);
+  if (!cut) {  // keep the uncut surface: more memory, same picture
+    out->surface = s;
+    out->content = {part.x, part.y, s->w, s->h};
+    return;
+  }
+  SDL_LockSurface(s);
+  for (int y = 0; y < box.h; ++y)
+    std::memcpy(static_cast<Uint8*>(cut->pixels) + y * cut->pitch,
+                static_cast<const Uint8*>(s->pixels) + (box.y + y) * s->pitch + box.x * 4,
+                static_cast<std::size_t>(box.w) * 4);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  out->surface = cut;
 }
 
 }  // namespace
@@ -57,11 +126,39 @@ SDL_Surface* rasterizeSvgFile(const std::string& file, int w, int h) {
   return s;
 }
 
+// Stand-in until parts are rasterized on their own: the whole, then the part copied out.
+static SDL_Surface* rasterizeSvgPart(const std::string& file, int w, int h, PixelBox part) {
+  SDL_Surface* whole = rasterizeSvgFile(file, w, h);
+  if (!whole || (part == PixelBox{0, 0, w, h})) return whole;
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, whole->format->format);
+  if (cut) {
+    SDL_Rect from{part.x, part.y, part.w, part.h};
+    SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(whole, &from, cut, nullptr);
+  }
+  SDL_FreeSurface(whole);
+  return cut;
+}
+
+bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out) {
+  *out = {};
+  const PixelBox& p = size.part;
+  if (size.width <= 0 || size.height <= 0 || p.empty() || p.x < 0 || p.y < 0 || p.x + p.w > size.width ||
+      p.y + p.h > size.height) {
+    SDL_SetError("a part of %dx%d pixels that is not inside the picture", size.width, size.height);
+    return false;
+  }
+  SDL_Surface* s = rasterizeSvgPart(file, size.width, size.height, p);
+  if (!s) return false;
+  trim(s, p, out);
+  return true;
+}
+
 PictureCache::PictureCache(SDL_Renderer* renderer, AssetLibrary& assets, std::ostream& warnings,
                            std::size_t budgetBytes)
     : renderer_(renderer), assets_(assets), warnings_(warnings), budget_(budgetBytes) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
     if (info.max_texture_width > 0) maxSize_ = std::min(maxSize_, info.max_texture_width);
     if (info.max_texture_height > 0) maxSize_ = std::min(maxSize_, info.max_texture_height);
   }
@@ -72,135 +169,153 @@ PictureCache::~PictureCache() {
   clear();
 }
 
+std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
+  std::uint64_t h = static_cast<std::uint32_t>(k.id);
+  for (int v : {k.width, k.height, k.part.x, k.part.y, k.part.w, k.part.h})
+    h = h * 1000003u ^ static_cast<std::uint32_t>(v);
+  return std::hash<std::uint64_t>()(h);
+}
+
+void PictureCache::destroy(Entry& e) {
+  if (e.made.texture) SDL_DestroyTexture(e.made.texture);
+  e.made.texture = nullptr;
+  bytes_ -= e.bytes;
+}
+
 void PictureCache::clear() {
-  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+  for (auto& [key, e] : entries_) destroy(e);
   entries_.clear();
-  opaque_.clear();
   bytes_ = 0;
 }
 
-void PictureCache::textureSize(Picture picture, int* width, int* height) const {
-  const bool vector = isSvg(picture.path());
-  *width = vector ? std::min(*width, maxSize_) : 0;
-  *height = vector ? std::min(*height, maxSize_) : 0;
+bool PictureCache::isVector(Picture picture) const {
+  return isSvg(picture.path());
 }
 
-std::uint64_t PictureCache::keyFor(Picture picture, int w, int h) const {
-  textureSize(picture, &w, &h);
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(picture.id())) << 32) |
-         (static_cast<std::uint64_t>(w & 0xffff) << 16) | static_cast<std::uint64_t>(h & 0xffff);
+PictureSize PictureCache::textureSize(Picture picture, PictureSize size) const {
+  if (!isSvg(picture.path())) return PictureSize{0, 0, PixelBox{}};
+  // A part beyond what a texture can hold keeps its top left: drawn cut, never refused.
+  size.part.w = std::min(size.part.w, maxSize_);
+  size.part.h = std::min(size.part.h, maxSize_);
+  return size;
 }
 
-bool PictureCache::has(Picture picture, int width, int height) const {
-  return !picture.none() && entries_.count(keyFor(picture, width, height)) != 0;
+PictureCache::Key PictureCache::keyFor(Picture picture, const PictureSize& size) const {
+  PictureSize s = textureSize(picture, size);
+  return Key{picture.id(), s.width, s.height, s.part};
 }
 
-void PictureCache::keep(Picture picture, int width, int height) {
+bool PictureCache::has(Picture picture, const PictureSize& size) const {
+  return !picture.none() && entries_.count(keyFor(picture, size)) != 0;
+}
+
+void PictureCache::keep(Picture picture, const PictureSize& size) {
   if (picture.none()) return;
-  auto it = entries_.find(keyFor(picture, width, height));
+  auto it = entries_.find(keyFor(picture, size));
   if (it == entries_.end()) return;
   it->second.lastUse = use_;
   it->second.lookahead = lookahead_;
 }
 
-SDL_Texture* PictureCache::get(Picture picture, int width, int height) {
-  if (picture.none() || width <= 0 || height <= 0) return nullptr;
-  std::uint64_t key = keyFor(picture, width, height);
+const PictureCache::Made* PictureCache::get(Picture picture, const PictureSize& size) {
+  if (picture.none() || size.width <= 0 || size.height <= 0 || size.part.empty()) return nullptr;
+  Key key = keyFor(picture, size);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     it->second.lastUse = use_;
-    return it->second.texture;
+    return &it->second.made;
   }
   if (failed_.count(picture.id())) return nullptr;
-  int w = width, h = height;
-  textureSize(picture, &w, &h);
-  std::size_t bytes = 0;
-  SDL_Texture* texture = load(picture, w > 0, w, h, &bytes);
-  if (!texture) {
+  Entry e;
+  if (!load(picture, key, &e.made, &e.bytes)) {
     failed_.insert(picture.id());
     return nullptr;
   }
-  entries_.emplace(key, Entry{texture, use_, bytes});
-  bytes_ += bytes;
-  return texture;
+  e.lastUse = use_;
+  bytes_ += e.bytes;
+  return &entries_.emplace(key, e).first->second.made;
 }
 
-void PictureCache::adopt(Picture picture, int width, int height, SDL_Surface* surface) {
-  if (!surface) return;
-  std::uint64_t key = keyFor(picture, width, height);
+void PictureCache::adopt(Picture picture, const PictureSize& size, Raster raster) {
+  Key key = keyFor(picture, size);
   if (picture.none() || entries_.count(key)) {
-    SDL_FreeSurface(surface);
-    keep(picture, width, height);
+    if (raster.surface) SDL_FreeSurface(raster.surface);
+    keep(picture, size);
     return;
   }
-  std::size_t bytes = 0;
-  SDL_Texture* texture = toTexture(picture, surface, &bytes);
-  if (!texture) return;
-  entries_.emplace(key, Entry{texture, use_, bytes, lookahead_});
-  bytes_ += bytes;
-  if (bytes_ > budget_) evict();
+  Entry e;
+  if (!toTexture(picture, raster, &e.made, &e.bytes)) return;
+  e.lastUse = use_;
+  e.lookahead = lookahead_;
+  entries_.emplace(key, e);
+  bytes_ += e.bytes;
+  if (bytes_ > budget_) evict(false);
 }
 
-SDL_Texture* PictureCache::load(Picture picture, bool vector, int w, int h, std::size_t* bytes) {
+bool PictureCache::load(Picture picture, const Key& key, Made* made, std::size_t* bytes) {
   const std::string full = assets_.fullPath(picture.path());
-  SDL_Surface* surface = nullptr;
-  if (vector) {
-    surface = rasterizeSvgFile(full, w, h);
+  Raster raster;
+  bool ok = false;
+  if (isSvg(picture.path())) {
+    ok = rasterizePart(full, PictureSize(key.width, key.height, key.part), &raster);
     ++rasterizations_;
   } else {
-    surface = IMG_Load(full.c_str());
+    raster.surface = IMG_Load(full.c_str());
+    ok = raster.surface != nullptr;
+    if (ok) raster.content = {0, 0, raster.surface->w, raster.surface->h};
   }
-  if (!surface) {
+  if (!ok) {
     warnings_ << "warning: picture " << picture.path() << " cannot be loaded: " << SDL_GetError() << "\n";
-    return nullptr;
+    return false;
   }
-  return toTexture(picture, surface, bytes);
+  return toTexture(picture, raster, made, bytes);
 }
 
-SDL_Texture* PictureCache::toTexture(Picture picture, SDL_Surface* surface, std::size_t* bytes) {
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  *bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-  if (texture && everyPixelOpaque(surface)) opaque_.insert(texture);
-  SDL_FreeSurface(surface);
-  if (!texture) {
+bool PictureCache::toTexture(Picture picture, Raster raster, Made* made, std::size_t* bytes) {
+  *made = Made{nullptr, raster.content, raster.opaque};
+  *bytes = 0;
+  if (!raster.surface) return true;  // nothing of it shows: nothing to hold
+  made->texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
+  *bytes = bytesOf(raster.surface);
+  SDL_FreeSurface(raster.surface);
+  if (!made->texture) {
     warnings_ << "warning: picture " << picture.path() << " cannot be made a texture: " << SDL_GetError()
               << "\n";
-    return nullptr;
+    return false;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // raster pictures are stretched
-  return texture;
-}
-
-void PictureCache::blendFor(SDL_Texture* texture, unsigned char alpha) const {
-  SDL_SetTextureBlendMode(texture,
-                          alpha == 255 && opaque_.count(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // A solid picture is copied, which costs a fraction of blending it; it is blended only when
+  // drawn translucent or tinted by an opacity.
+  SDL_SetTextureBlendMode(made->texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made->texture, SDL_ScaleModeLinear);  // raster pictures are stretched
+  return true;
 }
 
 void PictureCache::endFrame() {
   drawn_ = use_++;
-  if (bytes_ > budget_) evict();
+  if (bytes_ > budget_) evict(false);
 }
 
-void PictureCache::evict() {
+void PictureCache::dropUnwanted() {
+  evict(true);
+}
+
+void PictureCache::evict(bool unwantedToo) {
   // Least recently shown first, and what is one tap away after the rest; what the last drawn
   // frame showed stays, whatever it costs.
   struct Old {
     bool ahead;
-    std::uint64_t lastUse, key;
+    std::uint64_t lastUse;
+    Key key;
     bool operator<(const Old& o) const { return ahead != o.ahead ? !ahead : lastUse < o.lastUse; }
   };
   std::vector<Old> old;
   for (auto& [key, e] : entries_)
-    if (e.lastUse < drawn_) old.push_back(Old{e.lookahead == lookahead_, e.lastUse, key});
+    if (e.lastUse < drawn_ || (unwantedToo && e.lastUse == drawn_)) old.push_back(Old{e.lookahead == lookahead_, e.lastUse, key});
   std::sort(old.begin(), old.end());
   for (const Old& o : old) {
-    const std::uint64_t key = o.key;
-    if (bytes_ <= budget_) break;
-    auto it = entries_.find(key);
-    bytes_ -= it->second.bytes;
-    opaque_.erase(it->second.texture);
-    SDL_DestroyTexture(it->second.texture);
+    if (bytes_ <= budget_ && !(unwantedToo && !o.ahead)) break;
+    auto it = entries_.find(o.key);
+    destroy(it->second);
     entries_.erase(it);
   }
 }

@@ -1,4 +1,4 @@
-// Textures of pictures: SVG rasterized once per picture and pixel size, PNG loaded once.
+// Textures of pictures: SVG rasterized once per picture, size and visible part; PNG loaded once.
 #pragma once
 #include <cstdint>
 #include <ostream>
@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "frontend/placement.h"
 #include "host/assets.h"
 
 struct SDL_Renderer;
@@ -17,6 +18,27 @@ namespace tobira::frontend {
 // The SVG file drawn to fill exactly w x h pixels, stretched as an image stretches its picture.
 // Touches nothing shared, so any thread may call it. Null with SDL's error set on failure.
 SDL_Surface* rasterizeSvgFile(const std::string& file, int w, int h);
+
+// Which texture of a picture: the picture drawn at width x height, and the part of it made
+// (its own pixels; the whole picture when left empty).
+struct PictureSize {
+  int width = 0, height = 0;
+  PixelBox part;
+  PictureSize() = default;
+  PictureSize(int w, int h) : width(w), height(h), part{0, 0, w, h} {}
+  PictureSize(int w, int h, PixelBox p) : width(w), height(h), part(p) {}
+  bool operator==(const PictureSize&) const = default;
+};
+
+// A picture's part rasterized and cut down to what is not fully transparent.
+struct Raster {
+  SDL_Surface* surface = nullptr;  // null when nothing of the part can be seen
+  PixelBox content;                // where the surface's pixels sit in the picture's own pixels
+  bool opaque = false;             // no pixel of the surface lets anything through
+};
+// Rasterizes `size` of the SVG file and trims it. Any thread may call it. False with SDL's error
+// set when the file cannot be drawn.
+bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out);
 
 class PictureCache {
  public:
@@ -30,37 +52,42 @@ class PictureCache {
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
-  // The texture to draw `picture` at `width` x `height` pixels, or null when it cannot be loaded
-  // (warned once per picture). SVG pictures are rasterized at that size; others are stretched.
-  SDL_Texture* get(Picture picture, int width, int height);
+  struct Made {
+    SDL_Texture* texture = nullptr;  // null: nothing of the part shows
+    PixelBox content;                // the texture's place in the picture's own pixels
+    bool opaque = false;
+  };
+  // The texture of `picture` at `size`, or null when it cannot be loaded (warned once per
+  // picture). SVG pictures are rasterized at that size and part; others are loaded as they are
+  // (content is then the texture's own size, to be stretched).
+  const Made* get(Picture picture, const PictureSize& size);
 
-  // The size a picture drawn at width x height is made at: SVG at that size (within the renderer's
+  // The size a picture placed at `size` is made at: SVG as asked (parts within the renderer's
   // limit), raster pictures at 0 x 0 (one texture whatever the size).
-  void textureSize(Picture picture, int* width, int* height) const;
-  bool has(Picture picture, int width, int height) const;
-  // Takes a surface rasterized elsewhere (ahead of need) as the picture's texture at that size;
+  PictureSize textureSize(Picture picture, PictureSize size) const;
+  bool isVector(Picture picture) const;
+  bool has(Picture picture, const PictureSize& size) const;
+  // Takes a part rasterized elsewhere (ahead of need) as the picture's texture at that size;
   // frees the surface. It counts as shown now, so it outlives older pictures.
-  void adopt(Picture picture, int width, int height, SDL_Surface* surface);
+  void adopt(Picture picture, const PictureSize& size, Raster raster);
   // A new look ahead begins: what it keeps or adopts from now on is what is one tap away.
   void beginLookahead() { ++lookahead_; }
   // Counts a texture already held as one tap away, so it is kept like a picture just adopted.
-  void keep(Picture picture, int width, int height);
-
-  // Sets the texture's blending for drawing at `alpha`: a picture without any transparency drawn
-  // fully opaque is copied, which costs a fraction of blending it.
-  void blendFor(SDL_Texture* texture, unsigned char alpha) const;
+  void keep(Picture picture, const PictureSize& size);
+  // Drops what neither the last drawn frame showed nor the current look ahead wants: the scene
+  // changed and the old one's pictures are only memory now.
+  void dropUnwanted();
 
   // Drops every texture, as when the output's scale changed and no size made so far fits.
   void clear();
   // Marks the end of a drawn frame; evicts the least recently shown textures once over budget.
   void endFrame();
 
-  // Calls f(picture, width, height) for every texture held, at the size it was made.
+  // Calls f(picture, size) for every texture held, at the size and part it was made.
   template <class F>
   void forEachTexture(F&& f) const {
     for (const auto& [key, e] : entries_)
-      f(assets_.pictureById(static_cast<int>(key >> 32)), static_cast<int>((key >> 16) & 0xffff),
-        static_cast<int>(key & 0xffff));
+      f(assets_.pictureById(key.id), PictureSize(key.width, key.height, key.part));
   }
 
   int maxSize() const { return maxSize_; }
@@ -70,25 +97,33 @@ class PictureCache {
   std::size_t budget() const { return budget_; }
 
  private:
+  struct Key {
+    int id = 0, width = 0, height = 0;
+    PixelBox part;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    Made made;
     std::uint64_t lastUse = 0;
     std::size_t bytes = 0;
     std::uint64_t lookahead = 0;  // the look ahead that last wanted it
   };
-  std::uint64_t keyFor(Picture picture, int width, int height) const;
-  SDL_Texture* load(Picture picture, bool vector, int width, int height, std::size_t* bytes);
-  SDL_Texture* toTexture(Picture picture, SDL_Surface* surface, std::size_t* bytes);
-  void evict();
+  Key keyFor(Picture picture, const PictureSize& size) const;
+  bool load(Picture picture, const Key& key, Made* made, std::size_t* bytes);
+  bool toTexture(Picture picture, Raster raster, Made* made, std::size_t* bytes);
+  void destroy(Entry& e);
+  void evict(bool unwantedToo);
 
   SDL_Renderer* renderer_;
   AssetLibrary& assets_;
   std::ostream& warnings_;
   std::size_t budget_;
   int maxSize_ = 4096;
-  std::unordered_map<std::uint64_t, Entry> entries_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
   std::unordered_set<int> failed_;  // picture ids that could not be loaded
-  std::unordered_set<SDL_Texture*> opaque_;
   std::size_t bytes_ = 0;
   std::uint64_t use_ = 1;    // bumped once per drawn frame: textures used in it share a stamp
   std::uint64_t drawn_ = 0;  // the stamp of the frame being drawn

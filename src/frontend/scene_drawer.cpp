@@ -31,13 +31,9 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Host& host)
       overlayTexts_(renderer, host.warnings()) {}
 
 bool SceneDrawer::setClip(const Rect& clip, const Viewport& v) {
-  Rect visible = clip.intersect(v.canvasRect());
-  if (visible.empty()) return false;
-  Viewport::PixelRect p = v.toPixels(visible);
-  int x0 = static_cast<int>(std::lround(p.x)), y0 = static_cast<int>(std::lround(p.y));
-  int x1 = static_cast<int>(std::lround(p.x + p.w)), y1 = static_cast<int>(std::lround(p.y + p.h));
-  if (x1 <= x0 || y1 <= y0) return false;
-  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  PixelBox p = pixelBox(clip.intersect(v.canvasRect()), v);
+  if (p.empty()) return false;
+  SDL_Rect r{p.x, p.y, p.w, p.h};
   SDL_RenderSetClipRect(renderer_, &r);
   return true;
 }
@@ -51,6 +47,11 @@ void SceneDrawer::draw(const Viewport& v, bool overlay) {
     overlayTexts_.clear();
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (host_.sceneSerial() != lastScene_) {
+    // A new scene: what only the old one showed is memory now, not a head start.
+    lastScene_ = host_.sceneSerial();
+    pictures_.dropUnwanted();
+  }
   list_.build(host_);
   for (const DrawRecord& r : list_.records()) drawRecord(r, v);
   if (overlay) {
@@ -98,13 +99,32 @@ void SceneDrawer::drawImage(const DrawRecord& r, const Viewport& v) {
     SDL_RenderFillRectF(renderer_, &dst);
     return;
   }
-  int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-  SDL_Texture* t = pictures_.get(host_.assets().pictureById(r.picture), w, h);
-  if (!t) return;
-  SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
-  SDL_SetTextureAlphaMod(t, alpha);
-  pictures_.blendFor(t, alpha);
-  SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  Picture picture = host_.assets().pictureById(r.picture);
+  if (!pictures_.isVector(picture)) {
+    // A raster picture is one texture stretched over its rectangle.
+    const PictureCache::Made* m = pictures_.get(picture, PictureSize(1, 1));
+    if (!m || !m->texture) return;
+    SDL_SetTextureColorMod(m->texture, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(m->texture, alpha);
+    SDL_SetTextureBlendMode(m->texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, m->texture, nullptr, &dst);
+    return;
+  }
+  Placement at = placePicture(r.rect, r.clip, v);
+  if (at.shown.empty()) return;  // nothing of it can be seen: not even made
+  const PictureCache::Made* m = pictures_.get(picture, PictureSize(at.whole.w, at.whole.h, at.part));
+  if (!m || !m->texture) return;
+  // The texture holds the picture's visible pixels; copy what of them shows, pixel for pixel.
+  const PixelBox content{at.whole.x + m->content.x, at.whole.y + m->content.y, m->content.w, m->content.h};
+  const PixelBox copy = at.shown.intersect(content);
+  if (copy.empty()) return;
+  const SDL_Rect from{copy.x - content.x, copy.y - content.y, copy.w, copy.h};
+  const SDL_Rect to{copy.x, copy.y, copy.w, copy.h};
+  SDL_SetTextureColorMod(m->texture, channel(c.r), channel(c.g), channel(c.b));
+  SDL_SetTextureAlphaMod(m->texture, alpha);
+  SDL_SetTextureBlendMode(m->texture,
+                          alpha == 255 && m->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, m->texture, &from, &to);
 }
 
 void SceneDrawer::drawText(const DrawRecord& r, const Viewport& v) {
@@ -128,13 +148,19 @@ void SceneDrawer::drawText(const DrawRecord& r, const Viewport& v) {
 
 void SceneDrawer::drawPicture(Picture p, const Rect& rect, Color fallback, const Viewport& v) {
   SDL_FRect dst = toSdl(v.toPixels(rect));
-  SDL_Texture* t =
-      p.none() ? nullptr
-               : pictures_.get(p, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
-  if (t) {
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
-    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  const PixelBox box = pixelBox(rect, v);
+  const PictureCache::Made* m =
+      p.none() || box.empty() ? nullptr : pictures_.get(p, PictureSize(box.w, box.h));
+  if (m) {
+    if (!m->texture) return;  // a clear picture
+    const SDL_Rect to{box.x + m->content.x, box.y + m->content.y, m->content.w, m->content.h};
+    SDL_SetTextureColorMod(m->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(m->texture, 255);
+    SDL_SetTextureBlendMode(m->texture, m->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (pictures_.isVector(p))
+      SDL_RenderCopy(renderer_, m->texture, nullptr, &to);
+    else
+      SDL_RenderCopyF(renderer_, m->texture, nullptr, &dst);
     return;
   }
   SDL_SetRenderDrawColor(renderer_, channel(fallback.r), channel(fallback.g), channel(fallback.b),

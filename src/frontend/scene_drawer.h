@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frontend/picture_cache.h"
+#include "frontend/placement.h"
 #include "frontend/text_cache.h"
 #include "frontend/viewport.h"
 #include "host/host.h"
@@ -44,6 +45,7 @@ class SceneDrawer {
   TextCache overlayTexts_;
   DrawList list_;
   float lastScale_ = 0;
+  int lastScene_ = -1;
 };
 
 }  // namespace tobira::frontend

@@ -48,13 +48,13 @@ bool Screen::adoptPrepared(int most) {
     if (!lookahead_->take(&r)) return false;
     Picture p = host_.assets().findPicture(r.picture);
     if (p.none() || lookedScale_ != drawer_.scale()) {
-      if (r.surface) SDL_FreeSurface(r.surface);  // made for another size of the window
+      if (r.raster.surface) SDL_FreeSurface(r.raster.surface);  // made for another size of the window
       continue;
     }
-    if (r.surface)
-      drawer_.pictures().adopt(p, r.width, r.height, r.surface);
+    if (r.made)
+      drawer_.pictures().adopt(p, r.size, r.raster);
     else
-      drawer_.pictures().keep(p, r.width, r.height);
+      drawer_.pictures().keep(p, r.size);
   }
   return lookahead_->busy();
 }
@@ -72,7 +72,7 @@ bool Screen::show(const Viewport& v, bool force) {
 void Screen::settled(const Viewport& v) {
   if (!lookahead_ || (host_.drawnChanges() == lookedAt_ && v.scale == lookedScale_)) return;
   GameSnapshot s;
-  if (!s.take(host_, v.scale, drawer_.pictures())) return;
+  if (!s.take(host_, v, drawer_.pictures())) return;
   lookedAt_ = host_.drawnChanges();
   lookedScale_ = v.scale;
   drawer_.pictures().beginLookahead();

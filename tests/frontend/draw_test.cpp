@@ -171,6 +171,44 @@ TEST_F(DrawTest, SteadyFramesRasterizeNothingAgain) {
   SDL_DestroyRenderer(r);
 }
 
+TEST_F(DrawTest, OnlyWhatShowsOfAPictureIsMade) {
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_TRUE(r);
+  {
+    SceneDrawer drawer(r, host);
+    Viewport v(host.canvasSize(), 720, 1280);
+    // Half beyond the canvas's right edge: the left half is drawn as the whole would be.
+    host.find("Quad").setLocalPosition(360, -300, 0);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    drawer.draw(v);
+    SDL_RenderPresent(r);
+    EXPECT_TRUE(canvasPixel(target.get(), v, Vec2{330, -270}).near({255, 0, 0}, 2));
+    EXPECT_TRUE(canvasPixel(target.get(), v, Vec2{330, -330}).near({0, 0, 255}, 2));
+    EXPECT_TRUE(canvasPixel(target.get(), v, Vec2{355, -301}).near({0, 0, 255}, 2));
+    Picture quad = host.assets().picture("pictures/quad.svg");
+    int made = 0;
+    drawer.pictures().forEachTexture([&](Picture p, const PictureSize& size) {
+      if (p.id() != quad.id()) return;
+      ++made;
+      EXPECT_EQ(size.width, 200);
+      EXPECT_LT(size.part.w, 200) << "the half beyond the canvas is not made";
+      EXPECT_GE(size.part.w, 100);
+    });
+    EXPECT_EQ(made, 1);
+    // Wholly beyond the canvas, or behind a mask that hides it: nothing is made at all.
+    const std::uint64_t before = drawer.pictures().rasterizations();
+    host.find("Quad").setLocalPosition(900, -300, 0);
+    drawer.draw(v);
+    drawer.draw(Viewport(host.canvasSize(), 360, 640));
+    host.find("Quad").setLocalPosition(-200, -300, 0);
+    drawer.draw(Viewport(host.canvasSize(), 360, 640));
+    EXPECT_EQ(drawer.pictures().rasterizations(), before + 3) << "the other two at the new size, then Quad";
+  }
+  SDL_DestroyRenderer(r);
+}
+
 TEST_F(DrawTest, UnreadablePictureIsWarnedOnceAndTheRestIsDrawn) {
   host.find("Tinted").setPicture(host.assets().picture("pictures/broken.png"));
   SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));

@@ -35,10 +35,10 @@ struct LiveGame {
   }
   std::vector<std::string> wanted() {
     GameSnapshot s;
-    EXPECT_TRUE(s.take(*host, 1.0f, *cache));
+    EXPECT_TRUE(s.take(*host, Viewport(host->canvasSize(), 720, 1280), *cache));
     std::vector<std::string> out;
     for (const Lookahead::Ready& r : Lookahead::wanted(kGameContent, s))
-      out.push_back(r.picture + " " + std::to_string(r.width) + "x" + std::to_string(r.height));
+      out.push_back(r.picture + " " + std::to_string(r.size.width) + "x" + std::to_string(r.size.height));
     return out;
   }
   std::unique_ptr<Host> host;

@@ -30,12 +30,12 @@ struct Cache {
   }
   // Picture `i` is the picture at its own width, so each is a texture of its own.
   void adopt(int i) {
-    pictures->adopt(picture, kSide + i, kSide,
-                    SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    pictures->adopt(picture, PictureSize(kSide + i, kSide), Raster{s, PixelBox{0, 0, kSide, kSide}, false});
   }
-  bool has(int i) { return pictures->has(picture, kSide + i, kSide); }
+  bool has(int i) { return pictures->has(picture, PictureSize(kSide + i, kSide)); }
   void draw(std::initializer_list<int> shown) {
-    for (int i : shown) pictures->get(picture, kSide + i, kSide);
+    for (int i : shown) pictures->get(picture, PictureSize(kSide + i, kSide));
     pictures->endFrame();
   }
   testing::FixtureHost game{""};
