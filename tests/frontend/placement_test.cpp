@@ -31,7 +31,9 @@ TEST(Placement, WhatShowsAndThePartMade) {
     Placement p = placePicture(c.rect, c.clip, v);
     EXPECT_EQ(p.whole, c.whole);
     EXPECT_EQ(p.shown, c.shown);
-    if (!c.shown.empty()) EXPECT_EQ(p.part, c.part);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(p.part, c.part);
+    }
   }
 }
 
