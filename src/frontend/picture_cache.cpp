@@ -106,38 +106,8 @@ void trim(SDL_Surface* s, const PixelBox& part, Raster* out) {
 
 }  // namespace
 
-SDL_Surface* rasterizeSvgFile(const std::string& file, int w, int h) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    SDL_SetError("cannot read %s", file.c_str());
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string fitted = fitSvg(text.str(), w, h);
-  if (fitted.empty()) {
-    SDL_SetError("no <svg> element");
-    return nullptr;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(fitted.data(), static_cast<int>(fitted.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  return s;
-}
-
-// Stand-in until parts are rasterized on their own: the whole, then the part copied out.
 static SDL_Surface* rasterizeSvgPart(const std::string& file, int w, int h, PixelBox part) {
-  SDL_Surface* whole = rasterizeSvgFile(file, w, h);
-  if (!whole || (part == PixelBox{0, 0, w, h})) return whole;
-  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, whole->format->format);
-  if (cut) {
-    SDL_Rect from{part.x, part.y, part.w, part.h};
-    SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(whole, &from, cut, nullptr);
-  }
-  SDL_FreeSurface(whole);
-  return cut;
+  return rasterizeSvgFile(file, w, h, SDL_Rect{part.x, part.y, part.w, part.h});
 }
 
 bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out) {

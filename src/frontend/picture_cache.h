@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "frontend/placement.h"
+#include "frontend/svg_raster.h"
 #include "host/assets.h"
 
 struct SDL_Renderer;
@@ -14,10 +15,6 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 namespace tobira::frontend {
-
-// The SVG file drawn to fill exactly w x h pixels, stretched as an image stretches its picture.
-// Touches nothing shared, so any thread may call it. Null with SDL's error set on failure.
-SDL_Surface* rasterizeSvgFile(const std::string& file, int w, int h);
 
 // Which texture of a picture: the picture drawn at width x height, and the part of it made
 // (its own pixels; the whole picture when left empty).

@@ -2,6 +2,8 @@
 #include "frontend/svg_fit.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -77,16 +79,47 @@ double length(std::string_view v) {
   return unit.empty() || unit == "px" ? n : 0;
 }
 
+// "minx miny width height", numbers apart by spaces and/or commas; width and height positive.
+bool parseViewBox(std::string_view v, double box[4]) {
+  std::string s(v);
+  const char* at = s.c_str();
+  for (int i = 0; i < 4; ++i) {
+    while (*at && (isSpace(*at) || *at == ',')) ++at;
+    char* end = nullptr;
+    box[i] = std::strtod(at, &end);
+    if (end == at || !std::isfinite(box[i])) return false;
+    at = end;
+  }
+  while (*at && (isSpace(*at) || *at == ',')) ++at;
+  return *at == 0 && box[2] > 0 && box[3] > 0;
+}
+
+// Six decimals: SDL_image's nanosvg reads the viewBox with SDL_sscanf, whose fractions go wrong
+// past nine digits.
+std::string number(double v) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.6f", v);
+  return buf;
+}
+
 }  // namespace
 
-std::string fitSvg(std::string_view doc, int width, int height) {
+std::string fitSvgPart(std::string_view doc, int fullWidth, int fullHeight, SvgPart part,
+                       std::string* error) {
+  auto fail = [&](const char* why) {
+    if (error) *error = why;
+    return std::string();
+  };
   std::size_t begin, end;
-  if (!findRoot(doc, &begin, &end)) return {};
+  if (!findRoot(doc, &begin, &end)) return fail("no <svg> element");
+  const bool whole = part.x == 0 && part.y == 0 && part.w == fullWidth && part.h == fullHeight;
   std::string_view inner = doc.substr(begin + 4, end - begin - 4);
   bool selfClosing = !inner.empty() && inner.back() == '/';
   if (selfClosing) inner.remove_suffix(1);
   double oldW = 0, oldH = 0;
+  std::string_view viewBox;
   bool hasViewBox = false;
+  std::size_t viewBoxAt = 0;
   std::string tag = "<svg";
   for (const Attribute& a : attributes(inner)) {
     if (a.name == "width")
@@ -95,7 +128,14 @@ std::string fitSvg(std::string_view doc, int width, int height) {
       oldH = length(a.value);
     else if (a.name == "preserveAspectRatio")
       continue;
-    else {
+    else if (a.name == "viewBox" && !whole) {
+      hasViewBox = true;
+      viewBox = a.value;  // rewritten below, in the same place among the attributes
+      tag += " viewBox=";
+      tag += a.quote;
+      viewBoxAt = tag.size();
+      tag += a.quote;
+    } else {
       if (a.name == "viewBox") hasViewBox = true;
       tag += " ";
       tag += a.name;
@@ -105,15 +145,33 @@ std::string fitSvg(std::string_view doc, int width, int height) {
       tag += a.quote;
     }
   }
-  if (!hasViewBox && oldW > 0 && oldH > 0)
-    tag += " viewBox=\"0 0 " + std::to_string(oldW) + " " + std::to_string(oldH) + "\"";
-  tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+  if (whole) {
+    if (!hasViewBox && oldW > 0 && oldH > 0)
+      tag += " viewBox=\"0 0 " + std::to_string(oldW) + " " + std::to_string(oldH) + "\"";
+  } else {
+    double box[4] = {0, 0, oldW, oldH};
+    if (hasViewBox && !parseViewBox(viewBox, box)) return fail("the <svg> element's viewBox cannot be read");
+    if (!hasViewBox && !(oldW > 0 && oldH > 0))
+      return fail("a part of an <svg> without a viewBox or a width and height");
+    const double sx = box[2] / fullWidth, sy = box[3] / fullHeight;
+    std::string cut = number(box[0] + part.x * sx) + " " + number(box[1] + part.y * sy) + " " +
+                      number(part.w * sx) + " " + number(part.h * sy);
+    if (hasViewBox)
+      tag.insert(viewBoxAt, cut);
+    else
+      tag += " viewBox=\"" + cut + "\"";
+  }
+  tag += " width=\"" + std::to_string(part.w) + "\" height=\"" + std::to_string(part.h) +
          "\" preserveAspectRatio=\"none\"";
   tag += selfClosing ? "/>" : ">";
   std::string out(doc.substr(0, begin));
   out += tag;
   out += doc.substr(end + 1);
   return out;
+}
+
+std::string fitSvg(std::string_view doc, int width, int height) {
+  return fitSvgPart(doc, width, height, {0, 0, width, height});
 }
 
 }  // namespace tobira::frontend

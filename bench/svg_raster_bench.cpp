@@ -1,0 +1,55 @@
+// Rasterizing a full view and a full background as the window does at 720 x 1280: on one thread
+// (as before bands) and in bands on the shared pool.
+#include <benchmark/benchmark.h>
+
+#ifdef TOBIRA_HAVE_FRONTEND
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frontend/svg_raster.h"
+
+namespace {
+
+std::string readPicture(const char* path) {
+  std::ifstream in(std::string(TOBIRA_SOURCE_DIR) + "/content/pictures/" + path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// args: full width, full height, most bands (0: as many as threads)
+void rasterize(benchmark::State& state, const char* path) {
+  const std::string doc = readPicture(path);
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const int bands = static_cast<int>(state.range(2));
+  for (auto _ : state) {
+    SDL_Surface* s = tobira::frontend::rasterizeSvg(doc, w, h, SDL_Rect{0, 0, w, h}, bands);
+    if (!s) {
+      state.SkipWithError(SDL_GetError());
+      break;
+    }
+    SDL_FreeSurface(s);
+  }
+  state.SetLabel(std::string(path) + ", " + std::to_string(tobira::frontend::rasterThreads()) + " threads");
+}
+
+void BM_RasterizeView(benchmark::State& state) {
+  rasterize(state, "views/HIDARI.svg");
+}
+void BM_RasterizeBackground(benchmark::State& state) {
+  rasterize(state, "title/background.svg");
+}
+BENCHMARK(BM_RasterizeView)->Args({720, 617, 1})->Args({720, 617, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RasterizeBackground)
+    ->Args({720, 1620, 1})
+    ->Args({720, 1620, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+#endif
+
+BENCHMARK_MAIN();

@@ -1,0 +1,221 @@
+// Bands of a picture are drawn as whole documents cut to their rows (viewBox), so each is an
+// independent rasterization that any thread can run.
+#include "frontend/svg_raster.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "frontend/svg_fit.h"
+
+namespace tobira::frontend {
+namespace {
+
+// Below this a band's share of parsing the whole document outweighs what it saves.
+constexpr int kMinBandRows = 64;
+constexpr int kMaxSide = 16384;
+
+struct Band {
+  int y = 0, h = 0;  // rows within the part
+  SDL_Surface* surface = nullptr;
+  std::string error;
+};
+
+// One call's bands. It lives on the caller's stack: the caller returns only after every band
+// handed out has finished, and takes it out of the pool's queue before that.
+struct Batch {
+  std::string_view doc;
+  int fullW = 0, fullH = 0;
+  SDL_Rect part{};
+  std::vector<Band> bands;
+  std::atomic<int> next{0};  // the next band nobody has taken
+  std::mutex m;
+  std::condition_variable cv;
+  int finished = 0;  // under m
+
+  int size() const { return static_cast<int>(bands.size()); }
+};
+
+void draw(Batch& b, int i) {
+  Band& band = b.bands[i];
+  const SvgPart part{b.part.x, b.part.y + band.y, b.part.w, band.h};
+  std::string fitted = fitSvgPart(b.doc, b.fullW, b.fullH, part, &band.error);
+  if (!fitted.empty()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(fitted.data(), static_cast<int>(fitted.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, part.w, part.h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) {
+      band.error = SDL_GetError();
+    } else if (s->w != part.w || s->h != part.h || s->format->format != SDL_PIXELFORMAT_RGBA32) {
+      band.error = "the SVG rasterizer made " + std::to_string(s->w) + "x" + std::to_string(s->h) +
+                   " pixels for " + std::to_string(part.w) + "x" + std::to_string(part.h);
+      SDL_FreeSurface(s);
+    } else {
+      band.surface = s;
+    }
+  }
+  std::lock_guard lock(b.m);
+  if (++b.finished == b.size()) b.cv.notify_all();
+}
+
+// Threads that take bands from the newest call first: a call made while another is being drawn
+// (a picture the screen needs now, behind one drawn ahead) gets the help, and the older call's
+// own thread keeps drawing its bands meanwhile, so neither stops.
+class Pool {
+ public:
+  static Pool& get() {
+    static Pool pool;
+    return pool;
+  }
+
+  static int size() {
+    static const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 8);
+    return n;
+  }
+
+  void run(Batch& b) {
+    {
+      std::lock_guard lock(m_);
+      queue_.push_back(&b);
+    }
+    cv_.notify_all();
+    for (int i; (i = b.next.fetch_add(1)) < b.size();) draw(b, i);
+    {
+      std::lock_guard lock(m_);
+      auto at = std::find(queue_.begin(), queue_.end(), &b);
+      if (at != queue_.end()) queue_.erase(at);
+    }
+    std::unique_lock lock(b.m);
+    b.cv.wait(lock, [&] { return b.finished == b.size(); });
+  }
+
+  ~Pool() {
+    {
+      std::lock_guard lock(m_);
+      stopping_ = true;
+    }
+    cv_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  Pool() {
+    for (int i = 0; i < size(); ++i) threads_.emplace_back([this] { work(); });
+  }
+
+  void work() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      cv_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      // Leaving with calls queued is safe: their callers draw whatever nobody took.
+      if (stopping_) break;
+      Batch* b = queue_.back();
+      const int i = b->next.fetch_add(1);
+      if (i >= b->size() - 1) queue_.pop_back();  // nothing left to take from it
+      if (i >= b->size()) continue;
+      lock.unlock();
+      draw(*b, i);
+      lock.lock();
+    }
+    lock.unlock();
+    SDL_TLSCleanup();  // SDL's error buffer of this thread
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<Batch*> queue_;  // calls with bands left, oldest first
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+int rasterThreads() {
+  return Pool::size() + 1;
+}
+
+SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect part, int bands) {
+  if (fullW <= 0 || fullH <= 0 || fullW > kMaxSide || fullH > kMaxSide) {
+    SDL_SetError("cannot draw an SVG picture at %dx%d pixels", fullW, fullH);
+    return nullptr;
+  }
+  if (part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x > fullW - part.w ||
+      part.y > fullH - part.h) {
+    SDL_SetError("the part %d,%d %dx%d is not inside the %dx%d picture", part.x, part.y, part.w, part.h,
+                 fullW, fullH);
+    return nullptr;
+  }
+  // The document's faults show here once rather than in every band.
+  std::string error;
+  if (fitSvgPart(doc, fullW, fullH, {part.x, part.y, part.w, part.h}, &error).empty()) {
+    SDL_SetError("%s", error.c_str());
+    return nullptr;
+  }
+
+  Batch batch;
+  batch.doc = doc;
+  batch.fullW = fullW;
+  batch.fullH = fullH;
+  batch.part = part;
+  int n = bands > 0 ? bands : rasterThreads();
+  n = std::clamp(std::min(n, part.h / kMinBandRows), 1, part.h);
+  batch.bands.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    batch.bands[i].y = static_cast<int>(static_cast<long long>(part.h) * i / n);
+    batch.bands[i].h = static_cast<int>(static_cast<long long>(part.h) * (i + 1) / n) - batch.bands[i].y;
+  }
+  if (n == 1)
+    draw(batch, 0);
+  else
+    Pool::get().run(batch);
+
+  auto freeAll = [&] {
+    for (Band& band : batch.bands) SDL_FreeSurface(band.surface);
+  };
+  for (const Band& band : batch.bands)
+    if (!band.surface) {
+      SDL_SetError("%s", band.error.c_str());
+      freeAll();
+      return nullptr;
+    }
+  if (n == 1) return batch.bands[0].surface;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) {
+    freeAll();
+    return nullptr;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(part.w) * 4;
+  for (const Band& band : batch.bands)
+    for (int y = 0; y < band.h; ++y)
+      std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(band.y + y) * out->pitch,
+                  static_cast<const Uint8*>(band.surface->pixels) + static_cast<std::ptrdiff_t>(y) * band.surface->pitch,
+                  rowBytes);
+  freeAll();
+  return out;
+}
+
+SDL_Surface* rasterizeSvgFile(const std::string& file, int fullW, int fullH, SDL_Rect part) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    SDL_SetError("cannot read %s", file.c_str());
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return rasterizeSvg(text.str(), fullW, fullH, part);
+}
+
+SDL_Surface* rasterizeSvgFile(const std::string& file, int w, int h) {
+  return rasterizeSvgFile(file, w, h, SDL_Rect{0, 0, w, h});
+}
+
+}  // namespace tobira::frontend

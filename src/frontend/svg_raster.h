@@ -1,0 +1,28 @@
+// SVG pictures rasterized to surfaces, whole or any part, in bands on several threads.
+#pragma once
+#include <SDL_rect.h>
+
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace tobira::frontend {
+
+// The region `part` of the document when the whole is drawn to fill exactly fullW x fullH pixels
+// (stretched as an image stretches its picture), as a part.w x part.h surface in
+// SDL_PIXELFORMAT_RGBA32. `part` must lie inside the picture. The part is cut in horizontal bands
+// drawn at once by the calling thread and a small pool shared by the process; `bands` caps their
+// number (0: as many as there are threads, 1: the calling thread alone). Any thread may call it,
+// the pool's own included. Null with SDL's error set on failure; never a partly drawn surface.
+SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect part, int bands = 0);
+
+// The same of an SVG file.
+SDL_Surface* rasterizeSvgFile(const std::string& file, int fullW, int fullH, SDL_Rect part);
+// The whole SVG file drawn to fill exactly w x h pixels.
+SDL_Surface* rasterizeSvgFile(const std::string& file, int w, int h);
+
+// How many threads draw one picture's bands at most: the pool's and the caller.
+int rasterThreads();
+
+}  // namespace tobira::frontend
