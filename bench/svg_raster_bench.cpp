@@ -1,5 +1,6 @@
-// Rasterizing a full view and a full background as the window does at 720 x 1280: on one thread
-// (as before bands) and in bands on the shared pool.
+// Rasterizing a full view and a full background as the window does at 720 x 1280: in one band on
+// the calling thread (as before bands), in 4 bands (about what a phone's cores give) and in as
+// many bands as there are threads.
 #include <benchmark/benchmark.h>
 
 #ifdef TOBIRA_HAVE_FRONTEND
@@ -42,9 +43,15 @@ void BM_RasterizeView(benchmark::State& state) {
 void BM_RasterizeBackground(benchmark::State& state) {
   rasterize(state, "title/background.svg");
 }
-BENCHMARK(BM_RasterizeView)->Args({720, 617, 1})->Args({720, 617, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RasterizeView)
+    ->Args({720, 617, 1})
+    ->Args({720, 617, 4})
+    ->Args({720, 617, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_RasterizeBackground)
     ->Args({720, 1620, 1})
+    ->Args({720, 1620, 4})
     ->Args({720, 1620, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,10 +1,13 @@
 // Rewrites the root <svg> element's size attributes; the rest of the document is untouched.
 #include "frontend/svg_fit.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace tobira::frontend {
@@ -44,8 +47,10 @@ bool findRoot(std::string_view doc, std::size_t* begin, std::size_t* end) {
   return false;
 }
 
-std::vector<Attribute> attributes(std::string_view tag) {
+// `complete` tells whether every attribute could be read (an unquoted value stops the reading).
+std::vector<Attribute> attributes(std::string_view tag, bool* complete = nullptr) {
   std::vector<Attribute> out;
+  if (complete) *complete = true;
   std::size_t i = 0;
   while (i < tag.size()) {
     while (i < tag.size() && isSpace(tag[i])) ++i;
@@ -59,7 +64,10 @@ std::vector<Attribute> attributes(std::string_view tag) {
     }
     ++i;
     while (i < tag.size() && isSpace(tag[i])) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) break;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) {
+      if (complete) *complete = false;
+      break;
+    }
     char quote = tag[i++];
     std::size_t valueStart = i;
     while (i < tag.size() && tag[i] != quote) ++i;
@@ -102,6 +110,267 @@ std::string number(double v) {
   return buf;
 }
 
+// A number in user units, strictly: any unit but px, or anything after it, makes it unknown.
+bool userNumber(std::string_view v, double* out) {
+  while (!v.empty() && isSpace(v.front())) v.remove_prefix(1);
+  while (!v.empty() && isSpace(v.back())) v.remove_suffix(1);
+  if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *out);
+  return ec == std::errc() && end == v.data() + v.size() && std::isfinite(*out);
+}
+
+// Numbers one after another, apart by spaces, commas or nothing before a sign or point.
+struct NumberList {
+  std::string_view s;
+  std::size_t i = 0;
+
+  void skip() {
+    while (i < s.size() && (isSpace(s[i]) || s[i] == ',')) ++i;
+  }
+  bool next(double* v) {
+    skip();
+    if (i < s.size() && s[i] == '+') ++i;
+    auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), *v);
+    if (ec != std::errc() || !std::isfinite(*v)) return false;
+    i = static_cast<std::size_t>(end - s.data());
+    return true;
+  }
+  bool done() {
+    skip();
+    return i >= s.size();
+  }
+};
+
+struct Bounds {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  void add(double x, double y) {
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  }
+  bool any() const { return x0 <= x1; }
+};
+
+// Every point a path's data names, control points included (a curve lies within them). False
+// for arcs and anything not understood.
+bool pathBounds(std::string_view d, Bounds* b) {
+  NumberList in{d};
+  double cx = 0, cy = 0, startX = 0, startY = 0;
+  char cmd = 0;
+  while (!in.done()) {
+    char c = d[in.i];
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      cmd = c;
+      ++in.i;
+      if (c == 'Z' || c == 'z') {
+        cx = startX;
+        cy = startY;
+        continue;
+      }
+    } else if (cmd == 0 || cmd == 'Z' || cmd == 'z') {
+      return false;
+    }
+    const bool rel = std::islower(static_cast<unsigned char>(cmd)) != 0;
+    const char op = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
+    const int n = op == 'M' || op == 'L' || op == 'T' ? 2
+                  : op == 'H' || op == 'V'            ? 1
+                  : op == 'C'                         ? 6
+                  : op == 'S' || op == 'Q'            ? 4
+                                                      : 0;
+    if (n == 0) return false;
+    double v[6];
+    for (int k = 0; k < n; ++k)
+      if (!in.next(&v[k])) return false;
+    if (op == 'H') {
+      cx = rel ? cx + v[0] : v[0];
+      b->add(cx, cy);
+    } else if (op == 'V') {
+      cy = rel ? cy + v[0] : v[0];
+      b->add(cx, cy);
+    } else {
+      double x = cx, y = cy;
+      for (int k = 0; k < n; k += 2) {
+        x = rel ? cx + v[k] : v[k];
+        y = rel ? cy + v[k + 1] : v[k + 1];
+        b->add(x, y);
+      }
+      cx = x;
+      cy = y;
+    }
+    if (op == 'M') {
+      startX = cx;
+      startY = cy;
+      cmd = rel ? 'l' : 'L';  // further pairs draw lines
+    }
+  }
+  return b->any();
+}
+
+// Where a band or part lies in the document's user units, and how big a pixel is there.
+struct Region {
+  double x0, y0, x1, y1;
+  double pxX, pxY;  // pixels per user unit across and down
+};
+
+// Whether a shape's start tag (without "<" and "/>") surely draws nothing in the region. Only
+// plain shapes are judged: anything with a transform, a style, a class or an attribute not
+// known here may reach further than its geometry says, and stays.
+bool drawsOutside(std::string_view tag, const Region& r) {
+  std::size_t nameEnd = 0;
+  while (nameEnd < tag.size() && !isSpace(tag[nameEnd])) ++nameEnd;
+  const std::string_view name = tag.substr(0, nameEnd);
+  double x = 0, y = 0, w = 0, h = 0, cx = 0, cy = 0, rad = -1, rx = -1, ry = -1, x1 = 0, y1 = 0, x2 = 0,
+         y2 = 0;
+  double strokeWidth = 1, miterLimit = 4;
+  bool stroked = false, miter = true, square = false, hasW = false, hasH = false;
+  std::string_view d, points;
+  bool complete;
+  const std::vector<Attribute> all = attributes(tag.substr(nameEnd), &complete);
+  if (!complete) return false;
+  for (const Attribute& a : all) {
+    const std::string_view n = a.name;
+    double* number = n == "x"                   ? &x
+                     : n == "y"                 ? &y
+                     : n == "width"             ? &w
+                     : n == "height"            ? &h
+                     : n == "cx"                ? &cx
+                     : n == "cy"                ? &cy
+                     : n == "r"                 ? &rad
+                     : n == "rx"                ? &rx
+                     : n == "ry"                ? &ry
+                     : n == "x1"                ? &x1
+                     : n == "y1"                ? &y1
+                     : n == "x2"                ? &x2
+                     : n == "y2"                ? &y2
+                     : n == "stroke-width"      ? &strokeWidth
+                     : n == "stroke-miterlimit" ? &miterLimit
+                                                : nullptr;
+    if (number) {
+      if (!userNumber(a.value, number)) return false;
+      hasW |= n == "width";
+      hasH |= n == "height";
+    } else if (n == "d") {
+      d = a.value;
+    } else if (n == "points") {
+      points = a.value;
+    } else if (n == "stroke") {
+      stroked = a.value != "none";
+    } else if (n == "stroke-linejoin") {
+      miter = a.value == "miter";
+    } else if (n == "stroke-linecap") {
+      square = a.value == "square";
+    } else if (n != "id" && n != "fill" && n != "fill-opacity" && n != "fill-rule" && n != "opacity" &&
+               n != "stroke-opacity" && n != "stroke-dasharray" && n != "stroke-dashoffset") {
+      return false;
+    }
+  }
+  Bounds b;
+  if (name == "rect") {
+    if (!hasW || !hasH) return false;
+    b.add(x, y);
+    b.add(x + w, y + h);
+  } else if (name == "circle") {
+    if (rad < 0) return false;
+    b.add(cx - rad, cy - rad);
+    b.add(cx + rad, cy + rad);
+  } else if (name == "ellipse") {
+    if (rx < 0 || ry < 0) return false;
+    b.add(cx - rx, cy - ry);
+    b.add(cx + rx, cy + ry);
+  } else if (name == "line") {
+    b.add(x1, y1);
+    b.add(x2, y2);
+  } else if (name == "path") {
+    if (!pathBounds(d, &b)) return false;
+  } else if (name == "polygon" || name == "polyline") {
+    NumberList in{points};
+    double px, py;
+    while (!in.done()) {
+      if (!in.next(&px) || !in.next(&py)) return false;
+      b.add(px, py);
+    }
+    if (!b.any()) return false;
+  } else {
+    return false;
+  }
+  // A stroke reaches half its width out, a miter join up to its limit times that; the
+  // rasterizer scales it by the mean of the two scales. Two pixels more for smoothing.
+  double reach = 0;
+  if (stroked) reach = std::abs(strokeWidth) / 2 * std::max(miter ? miterLimit : 1.0, square ? 1.5 : 1.0);
+  const double reachPx = reach * (r.pxX + r.pxY) / 2 + 2;
+  const double mx = reachPx / r.pxX, my = reachPx / r.pxY;
+  return b.x1 + mx < r.x0 || b.x0 - mx > r.x1 || b.y1 + my < r.y0 || b.y0 - my > r.y1;
+}
+
+// The root element's content without the plain shapes among its children that draw nothing in
+// the region; what cannot be read is kept as it stands.
+std::string withoutShapesOutside(std::string_view body, const Region& r) {
+  std::string out;
+  out.reserve(body.size());
+  std::size_t i = 0;
+  int depth = 0;
+  auto skipTo = [&](std::size_t from, std::string_view close) {
+    std::size_t e = body.find(close, from);
+    return e == std::string_view::npos ? e : e + close.size();
+  };
+  while (i < body.size()) {
+    const std::size_t lt = body.find('<', i);
+    if (lt == std::string_view::npos) break;
+    std::size_t next;
+    bool drop = false;
+    if (body.compare(lt, 4, "<!--") == 0) {
+      next = skipTo(lt + 4, "-->");
+    } else if (body.compare(lt, 9, "<![CDATA[") == 0) {
+      next = skipTo(lt + 9, "]]>");
+    } else if (body.compare(lt, 2, "<?") == 0) {
+      next = skipTo(lt + 2, "?>");
+    } else {
+      char quote = 0;
+      next = std::string_view::npos;
+      for (std::size_t k = lt + 1; k < body.size(); ++k) {
+        if (quote) {
+          if (body[k] == quote) quote = 0;
+        } else if (body[k] == '"' || body[k] == '\'') {
+          quote = body[k];
+        } else if (body[k] == '>') {
+          next = k + 1;
+          break;
+        }
+      }
+      if (next == std::string_view::npos) return std::string(body);
+      const std::string_view tag = body.substr(lt + 1, next - lt - 2);
+      if (!tag.empty() && tag.front() == '/') {
+        if (--depth < 0) break;  // the root's end: the rest stays as it is
+      } else if (!tag.empty() && tag.back() == '/') {
+        drop = depth == 0 && drawsOutside(tag.substr(0, tag.size() - 1), r);
+      } else if (!tag.empty() && tag.front() != '!') {
+        ++depth;
+      }
+    }
+    if (next == std::string_view::npos) return std::string(body);
+    if (drop) {
+      out += body.substr(i, lt - i);
+    } else {
+      out += body.substr(i, next - i);
+    }
+    i = next;
+  }
+  out += body.substr(i);
+  return out;
+}
+
+// Whether shapes may be judged by their own attributes alone: nothing on the root or in a style
+// sheet can give them a stroke or move them.
+bool plainRoot(std::string_view doc, const std::vector<Attribute>& rootAttributes) {
+  for (const Attribute& a : rootAttributes)
+    if (a.name != "width" && a.name != "height" && a.name != "viewBox" && a.name != "preserveAspectRatio" &&
+        a.name != "version" && a.name != "id" && a.name != "xmlns" && a.name.substr(0, 6) != "xmlns:")
+      return false;
+  return doc.find("<style") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string fitSvgPart(std::string_view doc, int fullWidth, int fullHeight, SvgPart part,
@@ -121,7 +390,10 @@ std::string fitSvgPart(std::string_view doc, int fullWidth, int fullHeight, SvgP
   bool hasViewBox = false;
   std::size_t viewBoxAt = 0;
   std::string tag = "<svg";
-  for (const Attribute& a : attributes(inner)) {
+  bool rootComplete;
+  const std::vector<Attribute> rootAttributes = attributes(inner, &rootComplete);
+  std::optional<Region> region;
+  for (const Attribute& a : rootAttributes) {
     if (a.name == "width")
       oldW = length(a.value);
     else if (a.name == "height")
@@ -160,13 +432,25 @@ std::string fitSvgPart(std::string_view doc, int fullWidth, int fullHeight, SvgP
       tag.insert(viewBoxAt, cut);
     else
       tag += " viewBox=\"" + cut + "\"";
+    if (!selfClosing && rootComplete && plainRoot(doc, rootAttributes))
+      region = Region{box[0] + part.x * sx,
+                      box[1] + part.y * sy,
+                      box[0] + (part.x + part.w) * sx,
+                      box[1] + (part.y + part.h) * sy,
+                      1 / sx,
+                      1 / sy};
   }
   tag += " width=\"" + std::to_string(part.w) + "\" height=\"" + std::to_string(part.h) +
          "\" preserveAspectRatio=\"none\"";
   tag += selfClosing ? "/>" : ">";
   std::string out(doc.substr(0, begin));
   out += tag;
-  out += doc.substr(end + 1);
+  // A part parses and draws only what shows in it: the rasterizer visits every row of the
+  // picture for every shape, wherever the shape lies.
+  if (region)
+    out += withoutShapesOutside(doc.substr(end + 1), *region);
+  else
+    out += doc.substr(end + 1);
   return out;
 }
 

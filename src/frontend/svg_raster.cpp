@@ -197,7 +197,8 @@ SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect p
   for (const Band& band : batch.bands)
     for (int y = 0; y < band.h; ++y)
       std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(band.y + y) * out->pitch,
-                  static_cast<const Uint8*>(band.surface->pixels) + static_cast<std::ptrdiff_t>(y) * band.surface->pitch,
+                  static_cast<const Uint8*>(band.surface->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * band.surface->pitch,
                   rowBytes);
   freeAll();
   return out;

@@ -1,9 +1,8 @@
 // SVG pictures drawn whole, in bands and in parts, and what is refused.
 #include "frontend/svg_raster.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -68,7 +67,11 @@ TEST(SvgRasterTest, BandsAndPartsMatchTheWhole) {
     SurfacePtr whole(rasterizeSvg(c.doc, c.w, c.h, {0, 0, c.w, c.h}, 1));
     ASSERT_TRUE(whole) << c.what << ": " << SDL_GetError();
     ASSERT_EQ(whole->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
-    const SDL_Rect parts[] = {{0, 0, c.w, c.h}, {37, 101, 119, 150}, {0, c.h - 70, c.w, 70}, {c.w - 1, 5, 1, 1}};
+    const SDL_Rect parts[] = {{0, 0, c.w, c.h},
+                              {0, 0, c.w, c.h / 2},
+                              {37, 101, 119, 150},
+                              {0, c.h - 70, c.w, 70},
+                              {c.w - 1, 5, 1, 1}};
     for (const SDL_Rect& p : parts)
       for (int bands : {0, 1, 3}) {
         SurfacePtr part(rasterizeSvg(c.doc, c.w, c.h, p, bands));
@@ -76,7 +79,8 @@ TEST(SvgRasterTest, BandsAndPartsMatchTheWhole) {
         ASSERT_EQ(part->w, p.w);
         ASSERT_EQ(part->h, p.h);
         EXPECT_LE(largestDifference(whole.get(), part.get(), p.x, p.y), kLargestDrift)
-            << c.what << " part " << p.x << "," << p.y << " " << p.w << "x" << p.h << " in " << bands << " bands";
+            << c.what << " part " << p.x << "," << p.y << " " << p.w << "x" << p.h << " in " << bands
+            << " bands";
       }
   }
 }
@@ -107,14 +111,20 @@ TEST(SvgRasterTest, RefusesWhatCannotBeDrawn) {
     SDL_Rect part;
     const char* error;
   };
-  const std::string noExtent = R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5"/></svg>)";
+  const std::string noExtent =
+      R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5"/></svg>)";
   const Case cases[] = {
       {"no <svg>", "<html></html>", 10, 10, {0, 0, 10, 10}, "no <svg> element"},
       {"no size", kShapes, 0, 10, {0, 0, 0, 10}, "cannot draw an SVG picture at 0x10 pixels"},
       {"too big", kShapes, 100000, 10, {0, 0, 10, 10}, "cannot draw an SVG picture at 100000x10 pixels"},
       {"part outside", kShapes, 10, 10, {5, 0, 6, 10}, "the part 5,0 6x10 is not inside the 10x10 picture"},
       {"empty part", kShapes, 10, 10, {0, 0, 0, 10}, "the part 0,0 0x10 is not inside the 10x10 picture"},
-      {"a part of no extent", noExtent, 10, 10, {0, 0, 5, 5}, "a part of an <svg> without a viewBox or a width and height"},
+      {"a part of no extent",
+       noExtent,
+       10,
+       10,
+       {0, 0, 5, 5},
+       "a part of an <svg> without a viewBox or a width and height"},
   };
   for (const Case& c : cases) {
     SDL_ClearError();
