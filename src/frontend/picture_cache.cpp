@@ -23,67 +23,72 @@ std::size_t bytesOf(const SDL_Surface* s) {
   return static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
 }
 
-// The box of pixels that are not fully transparent, and whether every pixel in it is opaque.
-PixelBox visibleBox(SDL_Surface* s, bool* opaque) {
-  *opaque = false;
-  if (!s->format->Amask) {
-    *opaque = true;
-    return {0, 0, s->w, s->h};
-  }
-  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return {0, 0, s->w, s->h};
+struct Scan {
+  PixelBox box;  // of the pixels that are not fully transparent
+  bool opaque = false;  // every pixel in the box is opaque
+  bool flat = false;    // every pixel in the box is the same
+  Uint32 pixel = 0;
+};
+
+const Uint32* rowOf(const SDL_Surface* s, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+}
+
+Scan scan(SDL_Surface* s) {
+  Scan out;
+  out.box = {0, 0, s->w, s->h};
+  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return out;
   const Uint32 mask = s->format->Amask;
   int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  bool allOpaque = true;
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    const Uint32* row = rowOf(s, y);
     int first = -1, last = -1;
-    for (int x = 0; x < s->w; ++x) {
-      const Uint32 a = row[x] & mask;
-      if (a != mask) allOpaque = false;
-      if (a == 0) continue;
-      if (first < 0) first = x;
-      last = x;
-    }
+    for (int x = 0; x < s->w; ++x)
+      if (!mask || (row[x] & mask) != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
     if (first < 0) continue;
     x0 = std::min(x0, first);
     x1 = std::max(x1, last);
     y0 = std::min(y0, y);
     y1 = y;
   }
-  SDL_UnlockSurface(s);
-  if (x1 < 0) return {};
-  PixelBox box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-  if (allOpaque) {
-    *opaque = true;
-  } else if (!(box == PixelBox{0, 0, s->w, s->h})) {
-    // Inside the box the picture may still be solid (a card on a clear margin).
-    *opaque = true;
-    SDL_LockSurface(s);
-    for (int y = box.y; y < box.y + box.h && *opaque; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-      for (int x = box.x; x < box.x + box.w; ++x)
-        if ((row[x] & mask) != mask) {
-          *opaque = false;
-          break;
-        }
-    }
+  if (x1 < 0) {
     SDL_UnlockSurface(s);
+    out.box = {};
+    return out;
   }
-  return box;
+  out.box = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  // Inside the box the picture may still be solid (a card on a clear margin) or one colour.
+  out.pixel = rowOf(s, y0)[x0];
+  out.opaque = out.flat = true;
+  for (int y = y0; y <= y1 && (out.opaque || out.flat); ++y) {
+    const Uint32* row = rowOf(s, y);
+    for (int x = x0; x <= x1; ++x) {
+      if (mask && (row[x] & mask) != mask) out.opaque = false;
+      if (row[x] != out.pixel) out.flat = false;
+    }
+  }
+  SDL_UnlockSurface(s);
+  return out;
 }
 
-// Cuts the surface down to its visible box; frees it when nothing shows.
+// Cuts the surface down to its visible box; frees it when nothing shows or one colour will do.
 void trim(SDL_Surface* s, const PixelBox& part, Raster* out) {
-  bool opaque = false;
-  PixelBox box = visibleBox(s, &opaque);
-  out->opaque = opaque;
-  if (box.empty()) {
+  const Scan seen = scan(s);
+  const PixelBox& box = seen.box;
+  out->opaque = seen.opaque;
+  out->content = box.empty() ? PixelBox{} : PixelBox{part.x + box.x, part.y + box.y, box.w, box.h};
+  if (box.empty() || seen.flat) {
+    if (seen.flat) {
+      out->flat = true;
+      SDL_GetRGBA(seen.pixel, s->format, &out->colour.r, &out->colour.g, &out->colour.b, &out->colour.a);
+    }
     SDL_FreeSurface(s);
     out->surface = nullptr;
-    out->content = {};
     return;
   }
-  out->content = {part.x + box.x, part.y + box.y, box.w, box.h};
   if (box == PixelBox{0, 0, s->w, s->h}) {
     out->surface = s;
     return;
@@ -242,9 +247,9 @@ bool PictureCache::load(Picture picture, const Key& key, Made* made, std::size_t
 }
 
 bool PictureCache::toTexture(Picture picture, Raster raster, Made* made, std::size_t* bytes) {
-  *made = Made{nullptr, raster.content, raster.opaque};
+  *made = Made{nullptr, raster.content, raster.opaque, raster.flat, raster.colour};
   *bytes = 0;
-  if (!raster.surface) return true;  // nothing of it shows: nothing to hold
+  if (!raster.surface) return true;  // nothing of it shows, or a fill: nothing to hold
   made->texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
   *bytes = bytesOf(raster.surface);
   SDL_FreeSurface(raster.surface);

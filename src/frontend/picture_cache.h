@@ -27,11 +27,18 @@ struct PictureSize {
   bool operator==(const PictureSize&) const = default;
 };
 
+// One colour, unpremultiplied.
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
 // A picture's part rasterized and cut down to what is not fully transparent.
 struct Raster {
-  SDL_Surface* surface = nullptr;  // null when nothing of the part can be seen
+  SDL_Surface* surface = nullptr;  // null when nothing of the part can be seen, or when flat
   PixelBox content;                // where the surface's pixels sit in the picture's own pixels
   bool opaque = false;             // no pixel of the surface lets anything through
+  bool flat = false;               // every pixel of content is `colour`: drawn as a fill
+  Rgba colour;
 };
 // Rasterizes `size` of the SVG file and trims it. Any thread may call it. False with SDL's error
 // set when the file cannot be drawn.
@@ -50,9 +57,11 @@ class PictureCache {
   PictureCache& operator=(const PictureCache&) = delete;
 
   struct Made {
-    SDL_Texture* texture = nullptr;  // null: nothing of the part shows
+    SDL_Texture* texture = nullptr;  // null: nothing of the part shows, or it is flat
     PixelBox content;                // the texture's place in the picture's own pixels
     bool opaque = false;
+    bool flat = false;  // content is one colour throughout (a wash, a fade's frame)
+    Rgba colour;
   };
   // The texture of `picture` at `size`, or null when it cannot be loaded (warned once per
   // picture). SVG pictures are rasterized at that size and part; others are loaded as they are

@@ -113,18 +113,30 @@ void SceneDrawer::drawImage(const DrawRecord& r, const Viewport& v) {
   Placement at = placePicture(r.rect, r.clip, v);
   if (at.shown.empty()) return;  // nothing of it can be seen: not even made
   const PictureCache::Made* m = pictures_.get(picture, PictureSize(at.whole.w, at.whole.h, at.part));
-  if (!m || !m->texture) return;
+  if (!m || (!m->texture && !m->flat)) return;
   // The texture holds the picture's visible pixels; copy what of them shows, pixel for pixel.
   const PixelBox content{at.whole.x + m->content.x, at.whole.y + m->content.y, m->content.w, m->content.h};
   const PixelBox copy = at.shown.intersect(content);
   if (copy.empty()) return;
   const SDL_Rect from{copy.x - content.x, copy.y - content.y, copy.w, copy.h};
   const SDL_Rect to{copy.x, copy.y, copy.w, copy.h};
+  if (m->flat) {
+    fill(*m, c, alpha, to);
+    return;
+  }
   SDL_SetTextureColorMod(m->texture, channel(c.r), channel(c.g), channel(c.b));
   SDL_SetTextureAlphaMod(m->texture, alpha);
   SDL_SetTextureBlendMode(m->texture,
                           alpha == 255 && m->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(renderer_, m->texture, &from, &to);
+}
+
+void SceneDrawer::fill(const PictureCache::Made& m, const Color& tint, Uint8 alpha, const SDL_Rect& to) {
+  // What the texture would give: its colour times the tint, its alpha times the opacity.
+  auto times = [](std::uint8_t a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+  SDL_SetRenderDrawColor(renderer_, times(m.colour.r, channel(tint.r)), times(m.colour.g, channel(tint.g)),
+                         times(m.colour.b, channel(tint.b)), times(m.colour.a, alpha));
+  SDL_RenderFillRect(renderer_, &to);
 }
 
 void SceneDrawer::drawText(const DrawRecord& r, const Viewport& v) {
@@ -152,8 +164,9 @@ void SceneDrawer::drawPicture(Picture p, const Rect& rect, Color fallback, const
   const PictureCache::Made* m =
       p.none() || box.empty() ? nullptr : pictures_.get(p, PictureSize(box.w, box.h));
   if (m) {
-    if (!m->texture) return;  // a clear picture
     const SDL_Rect to{box.x + m->content.x, box.y + m->content.y, m->content.w, m->content.h};
+    if (m->flat) fill(*m, Color{1, 1, 1, 1}, 255, to);
+    if (!m->texture) return;  // a clear picture, or one colour
     SDL_SetTextureColorMod(m->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(m->texture, 255);
     SDL_SetTextureBlendMode(m->texture, m->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -11,6 +11,7 @@
 #include "play/draw_list.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace tobira::frontend {
 
@@ -36,6 +37,7 @@ class SceneDrawer {
   void drawText(const DrawRecord& r, const Viewport& v);
   void drawPicture(Picture p, const Rect& rect, Color fallback, const Viewport& v);
   void drawOverlay(std::uint32_t index, const Viewport& v);
+  void fill(const PictureCache::Made& m, const Color& tint, unsigned char alpha, const SDL_Rect& to);
   bool setClip(const Rect& clip, const Viewport& v);
 
   SDL_Renderer* renderer_;

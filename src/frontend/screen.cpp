@@ -75,6 +75,9 @@ void Screen::settled(const Viewport& v) {
   if (!s.take(host_, v, drawer_.pictures())) return;
   lookedAt_ = host_.drawnChanges();
   lookedScale_ = v.scale;
+  // Nothing to tap (a scene about to change, an advert over all): what the last look ahead
+  // prepared is still the best guess of what comes next.
+  if (s.taps.empty()) return;
   drawer_.pictures().beginLookahead();
   lookahead_->lookFrom(std::move(s));
 }

@@ -209,6 +209,15 @@ TEST_F(DrawTest, OnlyWhatShowsOfAPictureIsMade) {
   SDL_DestroyRenderer(r);
 }
 
+TEST_F(DrawTest, AOneColourPictureIsFilledAsItsTextureWouldBeBlended) {
+  // White, tinted green, half opaque, over the dark blue background.
+  host.find("Tinted").setColor(Color{0, 1, 0, 0.5f});
+  SurfacePtr s = draw(720, 1280);
+  ASSERT_TRUE(s);
+  Viewport v(host.canvasSize(), 720, 1280);
+  EXPECT_TRUE(canvasPixel(s.get(), v, Vec2{50, -300}).near({0, 128, 64}, 2)) << canvasPixel(s.get(), v, Vec2{50, -300});
+}
+
 TEST_F(DrawTest, UnreadablePictureIsWarnedOnceAndTheRestIsDrawn) {
   host.find("Tinted").setPicture(host.assets().picture("pictures/broken.png"));
   SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));

@@ -21,7 +21,7 @@ struct Cache {
     target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(target);
     pictures = std::make_unique<PictureCache>(renderer, game.host->assets(), warnings, kBudget);
-    picture = game.host->assets().picture("pictures/white.svg");
+    picture = game.host->assets().picture("pictures/quad.svg");  // not one colour: a real texture
   }
   ~Cache() {
     pictures.reset();
