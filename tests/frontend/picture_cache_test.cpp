@@ -31,7 +31,10 @@ struct Cache {
   // Picture `i` is the picture at its own width, so each is a texture of its own.
   void adopt(int i) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
-    pictures->adopt(picture, PictureSize(kSide + i, kSide), Raster{s, PixelBox{0, 0, kSide, kSide}, false});
+    Raster raster;
+    raster.surface = s;
+    raster.content = PixelBox{0, 0, kSide, kSide};
+    pictures->adopt(picture, PictureSize(kSide + i, kSide), raster);
   }
   bool has(int i) { return pictures->has(picture, PictureSize(kSide + i, kSide)); }
   void draw(std::initializer_list<int> shown) {
