@@ -6,9 +6,11 @@
 #ifdef TOBIRA_HAVE_FRONTEND
 #include <SDL.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "frontend/svg_raster.h"
 
@@ -55,6 +57,22 @@ BENCHMARK(BM_RasterizeBackground)
     ->Args({720, 1620, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A view wanted now while the look-ahead worker keeps rasterizing backgrounds.
+void BM_RasterizeViewBesideLookahead(benchmark::State& state) {
+  const std::string view = readPicture("views/HIDARI.svg"), background = readPicture("title/background.svg");
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    tobira::frontend::lowerRasterPriorityOfThisThread();
+    while (!stop)
+      SDL_FreeSurface(tobira::frontend::rasterizeSvg(background, 720, 1620, SDL_Rect{0, 0, 720, 1620}));
+  });
+  for (auto _ : state)
+    SDL_FreeSurface(tobira::frontend::rasterizeSvg(view, 720, 617, SDL_Rect{0, 0, 720, 617}));
+  stop = true;
+  worker.join();
+}
+BENCHMARK(BM_RasterizeViewBesideLookahead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 #endif

@@ -368,6 +368,7 @@ std::vector<Lookahead::Want> Lookahead::lookAt(const std::string& contentDir, co
 }
 
 void Lookahead::run() {
+  lowerRasterPriorityOfThisThread();
   std::unique_ptr<Sandbox> sandbox;
   for (;;) {
     std::unique_ptr<GameSnapshot> job;

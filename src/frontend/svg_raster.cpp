@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -37,6 +38,7 @@ struct Batch {
   int fullW = 0, fullH = 0;
   SDL_Rect part{};
   std::vector<Band> bands;
+  bool ahead = false;        // drawn ahead of need: helped only when nothing else waits
   std::atomic<int> next{0};  // the next band nobody has taken
   std::mutex m;
   std::condition_variable cv;
@@ -67,9 +69,11 @@ void draw(Batch& b, int i) {
   if (++b.finished == b.size()) b.cv.notify_all();
 }
 
-// Threads that take bands from the newest call first: a call made while another is being drawn
-// (a picture the screen needs now, behind one drawn ahead) gets the help, and the older call's
-// own thread keeps drawing its bands meanwhile, so neither stops.
+thread_local bool drawingAhead = false;
+
+// Threads that take bands from the newest call not drawn ahead of need, else from the newest:
+// a picture the screen needs now gets the help, and every other call's own thread keeps drawing
+// its bands meanwhile, so none stops.
 class Pool {
  public:
   static Pool& get() {
@@ -118,9 +122,15 @@ class Pool {
       cv_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
       // Leaving with calls queued is safe: their callers draw whatever nobody took.
       if (stopping_) break;
-      Batch* b = queue_.back();
+      auto at = std::prev(queue_.end());
+      for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
+        if (!(*it)->ahead) {
+          at = std::prev(it.base());
+          break;
+        }
+      Batch* b = *at;
       const int i = b->next.fetch_add(1);
-      if (i >= b->size() - 1) queue_.pop_back();  // nothing left to take from it
+      if (i >= b->size() - 1) queue_.erase(at);  // nothing left to take from it
       if (i >= b->size()) continue;
       lock.unlock();
       draw(*b, i);
@@ -141,6 +151,10 @@ class Pool {
 
 int rasterThreads() {
   return Pool::size() + 1;
+}
+
+void lowerRasterPriorityOfThisThread() {
+  drawingAhead = true;
 }
 
 SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect part, int bands) {
@@ -166,6 +180,7 @@ SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect p
   batch.fullW = fullW;
   batch.fullH = fullH;
   batch.part = part;
+  batch.ahead = drawingAhead;
   int n = bands > 0 ? bands : rasterThreads();
   n = std::clamp(std::min(n, part.h / kMinBandRows), 1, part.h);
   batch.bands.resize(static_cast<std::size_t>(n));

@@ -25,4 +25,8 @@ SDL_Surface* rasterizeSvgFile(const std::string& file, int w, int h);
 // How many threads draw one picture's bands at most: the pool's and the caller.
 int rasterThreads();
 
+// Marks what the calling thread rasterizes from now on as work ahead of need: the pool helps it
+// only while no other caller's bands wait, so a picture wanted now never queues behind it.
+void lowerRasterPriorityOfThisThread();
+
 }  // namespace tobira::frontend

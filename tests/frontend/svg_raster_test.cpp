@@ -85,7 +85,8 @@ TEST(SvgRasterTest, BandsAndPartsMatchTheWhole) {
   }
 }
 
-// The main thread and the look-ahead worker rasterize at once; neither waits on the other's bands.
+// Callers at once, some drawing ahead of need (as the look-ahead worker does), all finish with
+// their own pictures.
 TEST(SvgRasterTest, CallersAtOnceGetTheirOwnPictures) {
   SurfacePtr expected(rasterizeSvg(kShapes, 300, 400, {0, 0, 300, 400}));
   ASSERT_TRUE(expected);
@@ -93,6 +94,7 @@ TEST(SvgRasterTest, CallersAtOnceGetTheirOwnPictures) {
   std::vector<std::thread> callers;
   for (int t = 0; t < 4; ++t)
     callers.emplace_back([&, t] {
+      if (t % 2) lowerRasterPriorityOfThisThread();
       for (int i = 0; i < 3; ++i) {
         SurfacePtr s(rasterizeSvg(kShapes, 300, 400, {0, 0, 300, 400}));
         off[t] = s ? std::max(off[t], largestDifference(expected.get(), s.get(), 0, 0)) : 255;
