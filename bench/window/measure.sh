@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The window's figures under a virtual display: the first title frame after launch, the CPU of an
-# idle window on the title and in the game over 10 s, and the walkthrough tour (every drawn frame's
-# cost, a visit to every view, peak memory) at 720x1280 and 1080x1920. The machine is shared and
-# noisy: every figure is taken RUNS times and printed as a range.
+# The window's figures under a virtual display: the first title frame after launch (from the exec
+# to the frame presented), the CPU of an idle window on the title and in the game over 10 s, and
+# the walkthrough tour (every drawn frame's cost, a visit to every view, peak memory) at 720x1280
+# and 1080x1920. The machine is shared and noisy: every figure is taken RUNS times and printed as
+# a range.
 # Usage: bench/window/measure.sh [BUILD_DIR (build/release)] [RUNS (3)] [--no-tour]
 set -u
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,13 +33,20 @@ cpu() {
 }
 range() { python3 -c "import sys; v = [float(x) for x in sys.argv[1:]]; print(f'{min(v):g}-{max(v):g}' if v else '-')" "$@"; }
 
-first=() title=() game=() rss=()
+# Each line the game prints, prefixed with the wall-clock time it arrived.
+stamp() { while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done; }
+
+first=() inside=() title=() game=() rss=()
 for ((run = 1; run <= runs; run++)); do
   rm -f "$work"/save.db*
-  "$build/tobira" play --save "$work/save.db" 2>"$work/log" &
+  # Launch is taken at the exec, so the figure holds what the process cannot see of itself:
+  # loading and linking its libraries before any of its own code runs.
+  (echo "$EPOCHREALTIME" >"$work/exec"; exec "$build/tobira" play --save "$work/save.db") 2> >(stamp >"$work/log") &
   pid=$!
-  for _ in $(seq 100); do grep -q "first frame after" "$work/log" && break; sleep 0.1; done
-  first+=("$(grep -o 'first frame after [0-9]*' "$work/log" | grep -o '[0-9]*$')")
+  for _ in $(seq 1000); do grep -q "first frame after" "$work/log" && break; sleep 0.01; done
+  line=$(grep -m1 "first frame after" "$work/log")
+  first+=("$(python3 -c "print(round(($(cut -d' ' -f1 <<<"$line") - $(cat "$work/exec")) * 1000))")")
+  inside+=("$(grep -o 'first frame after [0-9]*' <<<"$line" | grep -o '[0-9]*$')")
   sleep 4  # the title's opening is over
   title+=("$(cpu "$pid" 10)")
   wid=$(xdotool search --onlyvisible --name '^Tobira$' | head -n1)
@@ -51,7 +59,7 @@ for ((run = 1; run <= runs; run++)); do
   rss+=("$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")")
   kill -TERM "$pid"; wait "$pid"
 done
-echo "first title frame after launch (ms):   $(range "${first[@]}")"
+echo "first title frame after launch (ms):   $(range "${first[@]}") (from the exec; $(range "${inside[@]}") as the game counts, from its statics)"
 echo "idle CPU, title (% of a core, 10 s):   $(range "${title[@]}")"
 echo "idle CPU, game view (% of a core):     $(range "${game[@]}")"
 echo "peak RSS after title and first view (MB): $(range "${rss[@]}")"
