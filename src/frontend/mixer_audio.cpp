@@ -11,23 +11,77 @@ constexpr int kEffectsGroup = 1;
 
 MixerAudio::MixerAudio(AssetLibrary& assets, std::ostream& warnings) : assets_(assets), warnings_(warnings) {
   chunks_.reserve(128);
+  std::string warning;
+  open_ = open(&warning);
+  if (!open_) warnings_ << warning;
+}
+
+MixerAudio::MixerAudio(AssetLibrary& assets, std::ostream& warnings, Later)
+    : assets_(assets), warnings_(warnings) {
+  chunks_.reserve(128);
+  waiting_.reserve(kEffectChannels);
+  awaiting_ = true;
+}
+
+bool MixerAudio::open(std::string* warning) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    warnings_ << "warning: no audio (" << SDL_GetError() << "); the game plays silently\n";
-    return;
+    *warning = std::string("warning: no audio (") + SDL_GetError() + "); the game plays silently\n";
+    return false;
   }
   initedSdlAudio_ = true;
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    warnings_ << "warning: no audio device (" << Mix_GetError() << "); the game plays silently\n";
-    return;
+    *warning = std::string("warning: no audio device (") + Mix_GetError() + "); the game plays silently\n";
+    return false;
   }
-  open_ = true;
   Mix_AllocateChannels(kMusicChannels + kEffectChannels);
   // Reserved channels are never picked for one-shots, so a burst of plays cannot cut the music.
   Mix_ReserveChannels(kMusicChannels);
   Mix_GroupChannels(kMusicChannels, kMusicChannels + kEffectChannels - 1, kEffectsGroup);
+  return true;
+}
+
+void MixerAudio::openInBackground(std::function<void()> done) {
+  if (!awaiting_ || opener_) return;
+  done_ = std::move(done);
+  // An SDL thread, so that SDL frees what it keeps for the thread (its error text) when it ends.
+  opener_ = SDL_CreateThread(
+      [](void* self) {
+        auto* a = static_cast<MixerAudio*>(self);
+        a->deviceOk_ = a->open(&a->openWarning_);
+        a->opened_ = true;
+        if (a->done_) a->done_();
+        return 0;
+      },
+      "audio open", this);
+  if (!opener_) {
+    openWarning_ = std::string("warning: no audio (") + SDL_GetError() + "); the game plays silently\n";
+    opened_ = true;
+  }
+}
+
+bool MixerAudio::finishOpening() {
+  if (!awaiting_ || !opened_) return false;
+  if (opener_) SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
+  open_ = deviceOk_;
+  awaiting_ = false;
+  if (!open_) {
+    warnings_ << openWarning_;
+    waiting_.clear();
+    return true;
+  }
+  for (Sound clip : waiting_) playOneShot(clip);
+  waiting_.clear();
+  if (paused_) Mix_Pause(-1);
+  return true;
 }
 
 MixerAudio::~MixerAudio() {
+  if (opener_) {
+    SDL_WaitThread(opener_, nullptr);
+    open_ = deviceOk_;
+  }
+  if (awaiting_ && opened_ && !open_) warnings_ << openWarning_;
   if (open_) {
     Mix_HaltChannel(-1);
     for (auto& [id, c] : chunks_) Mix_FreeChunk(c);
@@ -51,7 +105,14 @@ Mix_Chunk* MixerAudio::chunk(Sound clip) {
 }
 
 void MixerAudio::playOneShot(Sound clip) {
-  if (!open_ || clip.none()) return;
+  if (clip.none()) return;
+  if (!open_) {
+    if (!awaiting_) return;
+    // The sound starts with the device; when too many wait, the oldest gives way as on channels.
+    if (waiting_.size() == static_cast<std::size_t>(kEffectChannels)) waiting_.erase(waiting_.begin());
+    waiting_.push_back(clip);
+    return;
+  }
   Mix_Chunk* c = chunk(clip);
   if (!c) return;
   int ch = Mix_GroupAvailable(kEffectsGroup);
@@ -118,6 +179,7 @@ void MixerAudio::updateMusic(const Host& host) {
 }
 
 void MixerAudio::pause(bool paused) {
+  paused_ = paused;
   if (!open_) return;
   if (paused)
     Mix_Pause(-1);

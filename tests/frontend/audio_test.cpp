@@ -1,8 +1,13 @@
-// The mixer: one-shots overlap and the oldest gives way; music follows its object; no device.
+// The mixer: one-shots overlap and the oldest gives way; music follows its object; no device; a
+// device opened in the background starts what was played before it was there.
 // Built only with the front end, the one part that has SDL.
 #ifdef TOBIRA_HAVE_FRONTEND
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "frontend/mixer_audio.h"
 #include "frontend_fixture.h"
@@ -62,6 +67,38 @@ TEST_F(AudioTest, MusicLoopsWhileItsObjectIsShownAndStopsWhenHidden) {
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+// Waits (boundedly) for the background opening to finish, as the window's loop does between frames.
+bool finishOpening(MixerAudio& audio, std::atomic<bool>& done) {
+  for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return audio.finishOpening();
+}
+
+TEST_F(AudioTest, WhatPlaysBeforeTheDeviceOpensInTheBackgroundStartsWithIt) {
+  MixerAudio audio(host.assets(), fx.warnings, MixerAudio::Later{});
+  Sound long_ = host.assets().sound("sounds/long.wav");
+  audio.pause(true);  // the window went to the background before the device was there
+  audio.playOneShot(long_);
+  SceneObject bgm = host.createObject("BGM");
+  host.data(bgm)->music = long_;
+  audio.updateMusic(host);
+  EXPECT_FALSE(audio.hasDevice());
+  EXPECT_FALSE(audio.finishOpening()) << "not opening yet";
+
+  std::atomic<bool> done{false};
+  audio.openInBackground([&] { done = true; });
+  ASSERT_TRUE(finishOpening(audio, done));
+  ASSERT_TRUE(audio.hasDevice()) << fx.warnings.str();
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the one-shot that waited";
+  audio.updateMusic(host);
+  EXPECT_EQ(Mix_Playing(-1), 2) << "and the music";
+  EXPECT_TRUE(Mix_Playing(0));
+  EXPECT_EQ(Mix_Paused(-1), 1) << "paused as asked before the device came: the music starts paused";
+  audio.pause(false);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_FALSE(audio.finishOpening()) << "once only";
+  EXPECT_EQ(fx.warnings.str(), "");
+}
+
 TEST(AudioWithoutDeviceTest, PlaysSilentlyAfterOneWarning) {
   SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   FixtureHost fx;
@@ -72,6 +109,24 @@ TEST(AudioWithoutDeviceTest, PlaysSilentlyAfterOneWarning) {
     SceneObject bgm = fx.host->createObject("BGM");
     fx.host->data(bgm)->music = fx.host->assets().sound("sounds/long.wav");
     audio.updateMusic(*fx.host);
+  }
+  SDL_setenv("SDL_AUDIODRIVER", "", 1);
+  std::string w = fx.warnings.str();
+  EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), 1) << w;
+  EXPECT_NE(w.find("silently"), std::string::npos) << w;
+}
+
+TEST(AudioWithoutDeviceTest, OpenedInTheBackgroundPlaysSilentlyAfterOneWarning) {
+  SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  FixtureHost fx;
+  {
+    MixerAudio audio(fx.host->assets(), fx.warnings, MixerAudio::Later{});
+    audio.playOneShot(fx.host->assets().sound("sounds/click.wav"));
+    std::atomic<bool> done{false};
+    audio.openInBackground([&] { done = true; });
+    EXPECT_TRUE(finishOpening(audio, done));
+    EXPECT_FALSE(audio.hasDevice());
+    audio.playOneShot(fx.host->assets().sound("sounds/click.wav"));
   }
   SDL_setenv("SDL_AUDIODRIVER", "", 1);
   std::string w = fx.warnings.str();
