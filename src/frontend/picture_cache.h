@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "frontend/placement.h"
 #include "frontend/svg_raster.h"
@@ -80,6 +81,13 @@ class PictureCache {
   void beginLookahead() { ++lookahead_; }
   // Counts a texture already held as one tap away, so it is kept like a picture just adopted.
   void keep(Picture picture, const PictureSize& size);
+  // While `out` is set, get() rasterizes nothing: it lists each SVG texture it lacks (once) in
+  // `out` and returns null, so that a caller can rasterize them elsewhere at once and adopt them.
+  struct Missing {
+    Picture picture;
+    PictureSize size;
+  };
+  void listMissing(std::vector<Missing>* out) { missing_ = out; }
   // Drops what neither the last drawn frame showed nor the current look ahead wants: the scene
   // changed and the old one's pictures are only memory now.
   void dropUnwanted();
@@ -135,6 +143,7 @@ class PictureCache {
   std::uint64_t drawn_ = 0;  // the stamp of the frame being drawn
   std::uint64_t rasterizations_ = 0;
   std::uint64_t lookahead_ = 1;
+  std::vector<Missing>* missing_ = nullptr;
 };
 
 }  // namespace tobira::frontend

@@ -3,17 +3,25 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "frontend/frame_pacer.h"
 #include "frontend/frontend.h"
 #include "frontend/input.h"
 #include "frontend/mixer_audio.h"
+#include "frontend/picture_cache.h"
 #include "frontend/screen.h"
 #include "frontend/system_browser.h"
 #include "host/error.h"
@@ -27,18 +35,34 @@ using Clock = std::chrono::steady_clock;
 // Taken while the program's statics are made, as close to launch as this code can see.
 const Clock::time_point kLaunched = Clock::now();
 
+// With TOBIRA_LAUNCH_TIMES set, where the launch's time goes: one line per step as it ends. The
+// core's steps run on a worker beside the display's.
+void launchStep(const char* step) {
+  static const bool on = SDL_getenv("TOBIRA_LAUNCH_TIMES") != nullptr;
+  if (!on) return;
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - kLaunched).count();
+  std::cerr << "launch: " << step << " at " << us / 1000 << "." << us / 100 % 10 << " ms\n";
+}
+
 // Making a texture of a full view costs about a millisecond: a few per turn keep a frame on time.
 constexpr int kAdoptionsPerTurn = 3;
 constexpr int kAdoptionPauseMs = 2;
 
-bool noDisplay(std::string* why) {
+// No display named at all: probing every driver without one only prints the drivers' own
+// complaints.
+bool noDisplayNamed(std::string* why) {
 #if defined(__linux__) && !defined(__ANDROID__)
-  // Probing every driver without a display only prints the drivers' own complaints.
   if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
     *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return true;
   }
 #endif
+  (void)why;
+  return false;
+}
+
+// Connects to the display: false, with why, when there is none to draw on.
+bool noDisplay(std::string* why) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *why = SDL_GetError();
     return true;
@@ -103,32 +127,57 @@ bool openWindow(Vec2 canvas, Window* out) {
   return out->renderer != nullptr;
 }
 
-class Game {
- public:
-  Game(const PlayOptions& options, Window& window, std::string savePath)
-      : window_(window), warnings_(std::cerr) {
+// The game without its window: content, save, scene and sound. Nothing here needs the display,
+// so it is made while the window opens.
+struct Core {
+  std::unique_ptr<Host> host;
+  HouseAds* ads = nullptr;
+  std::unique_ptr<MixerAudio> audio;
+
+  Core(const PlayOptions& options, std::string savePath, std::ostream& warnings) {
     HostOptions ho;
     ho.contentDir = options.contentDir.empty() ? "content" : options.contentDir;
     ho.savePath = std::move(savePath);
-    ho.warnings = &warnings_;
-    ho.browser = std::make_unique<SystemBrowser>(warnings_);
+    ho.warnings = &warnings;
+    ho.browser = std::make_unique<SystemBrowser>(warnings);
     ho.ads = std::make_unique<HouseAds>();
-    host_ = std::make_unique<Host>(std::move(ho));
-    ads_ = static_cast<HouseAds*>(&host_->ads());
-    audio_ = std::make_unique<MixerAudio>(host_->assets(), warnings_);
-    host_->setAudioOut(audio_.get());
-    screen_ = std::make_unique<Screen>(window.renderer, *host_, true, [] {
-      SDL_Event e{};
-      e.type = SDL_USEREVENT;
-      SDL_PushEvent(&e);  // wakes the loop to make textures of what is ready
-    });
-    host_->loadSceneNow(options.scene);
+    host = std::make_unique<Host>(std::move(ho));
+    launchStep("content and save open");
+    ads = static_cast<HouseAds*>(&host->ads());
+    // The device opens once the window is up; what the scene plays before waits for it.
+    audio = std::make_unique<MixerAudio>(host->assets(), warnings, MixerAudio::Later{});
+    host->setAudioOut(audio.get());
+    host->loadSceneNow(options.scene);
+    launchStep("scene loaded");
+  }
+  ~Core() {
+    if (host) host->setAudioOut(nullptr);
+    audio.reset();
+    host.reset();  // commits what the last frame left pending
+  }
+  Core(const Core&) = delete;
+  Core& operator=(const Core&) = delete;
+};
+
+void wakeLoop() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
+class Game {
+ public:
+  Game(Window& window, std::unique_ptr<Core> core)
+      : window_(window), warnings_(std::cerr), core_(std::move(core)), host_(core_->host), ads_(core_->ads),
+        audio_(core_->audio) {
+    audio_->openInBackground(wakeLoop);  // wakes the loop to start what waited for the device
+    screen_ = std::make_unique<Screen>(window.renderer, *host_, true, wakeLoop);  // and for textures
+    prepareFirstFrame();
+    launchStep("first pictures made");
   }
   ~Game() {
     screen_.reset();
-    if (host_) host_->setAudioOut(nullptr);
-    audio_.reset();
-    host_.reset();  // commits what the last frame left pending
+    core_.reset();
   }
 
   int run();
@@ -139,6 +188,7 @@ class Game {
   }
 
  private:
+  void prepareFirstFrame();
   void handle(const SDL_Event& e);
   void setPaused(bool paused);
   void frame();
@@ -149,9 +199,10 @@ class Game {
 
   Window& window_;
   std::ostream& warnings_;
-  std::unique_ptr<Host> host_;
+  std::unique_ptr<Core> core_;
+  std::unique_ptr<Host>& host_;
   HouseAds* ads_ = nullptr;
-  std::unique_ptr<MixerAudio> audio_;
+  std::unique_ptr<MixerAudio>& audio_;
   std::unique_ptr<Screen> screen_;
   PointerEvents taps_;
   bool quit_ = false, paused_ = false, minimized_ = false, background_ = false;
@@ -166,6 +217,51 @@ Viewport Game::viewport() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(window_.renderer, &w, &h);
   return Viewport(host_->canvasSize(), w, h);
+}
+
+void Game::prepareFirstFrame() {
+  // Rasterizing the first frame's pictures one after another inside the first draw would be most
+  // of the launch: a draw lists what it lacks, the pictures are rasterized on threads at once
+  // (their bands on the raster pool besides), and textures are made here as they come in.
+  SceneDrawer& drawer = screen_->drawer();
+  std::vector<PictureCache::Missing> missing;
+  drawer.pictures().listMissing(&missing);
+  drawer.draw(viewport());
+  drawer.pictures().listMissing(nullptr);
+  if (missing.empty()) return;
+  std::vector<std::string> files;
+  for (const PictureCache::Missing& m : missing) files.push_back(host_->assets().fullPath(m.picture.path()));
+  std::vector<Raster> rasters(missing.size());
+  std::vector<char> done(missing.size(), 0), ok(missing.size(), 0);
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < missing.size();) {
+      Raster r;
+      const bool drawn = rasterizePart(files[i], missing[i].size, &r);
+      std::lock_guard lock(mutex);
+      rasters[i] = r;
+      ok[i] = drawn;
+      done[i] = 1;
+      ready.notify_all();
+    }
+    SDL_TLSCleanup();  // SDL's error buffer of this thread
+  };
+  std::vector<std::thread> workers;
+  const std::size_t threads = std::min(missing.size(), static_cast<std::size_t>(rasterThreads()));
+  for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
+  // One that failed is left to the first frame, which warns of it as it always did.
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    bool drawn;
+    {
+      std::unique_lock lock(mutex);
+      ready.wait(lock, [&] { return done[i] != 0; });
+      drawn = ok[i] != 0;
+    }
+    if (drawn) drawer.pictures().adopt(missing[i].picture, missing[i].size, rasters[i]);
+  }
+  for (std::thread& t : workers) t.join();
 }
 
 void Game::setPaused(bool paused) {
@@ -293,6 +389,8 @@ int Game::run() {
       while (!quit_ && SDL_PollEvent(&e)) handle(e);
       continue;
     }
+    // Sound that waited for the device starts as soon as it is open, whatever the frames do.
+    if (audio_->finishOpening()) audio_->updateMusic(*host_);
     // Pictures rasterized ahead become textures between frames, a few at a time.
     const bool more = screen_->adoptPrepared(kAdoptionsPerTurn);
     Micros wait = pacer_.wakeAt() - realNow();
@@ -319,12 +417,13 @@ int Game::run() {
 int play(const PlayOptions& options) {
   mapLargeBuffersApart();
   std::string why;
-  if (noDisplay(&why)) {
+  auto noDisplayError = [&] {
     std::cerr << "tobira play: no display (" << why
               << "); run scene scripts with `tobira script FILE` or draw a frame with "
                  "`tobira screenshot --script FILE --out PNG`\n";
     return 2;
-  }
+  };
+  if (noDisplayNamed(&why)) return noDisplayError();
   std::string savePath = options.savePath.empty() ? defaultSavePath() : options.savePath;
   if (savePath.empty()) {
     std::cerr << "tobira play: no folder for the save (" << SDL_GetError()
@@ -332,15 +431,26 @@ int play(const PlayOptions& options) {
     SDL_Quit();
     return 1;
   }
+  // The content, the save and the first scene load while SDL connects to the display and opens
+  // the window; a failure there is told once the window is up, as if made in turn.
+  std::future<std::unique_ptr<Core>> core = std::async(
+      std::launch::async, [&] { return std::make_unique<Core>(options, savePath, std::cerr); });
+  if (noDisplay(&why)) {
+    core.wait();
+    return noDisplayError();
+  }
+  launchStep("display connected");
   int status = 1;
   {
     Window window;
     if (!openWindow(Vec2{720, 1280}, &window)) {
       std::cerr << "tobira play: cannot open a window: " << SDL_GetError() << "\n";
+      core.wait();
     } else {
+      launchStep("window open");
       std::unique_ptr<Game> game;
       try {
-        game = std::make_unique<Game>(options, window, savePath);
+        game = std::make_unique<Game>(window, core.get());
       } catch (const std::exception& e) {
         std::cerr << "tobira play: " << e.what() << "\n";
       }
