@@ -5,12 +5,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "frontend/svg_fit.h"
 
 namespace tobira::frontend {
 namespace {
@@ -111,10 +112,6 @@ void trim(SDL_Surface* s, const PixelBox& part, Raster* out) {
 
 }  // namespace
 
-static SDL_Surface* rasterizeSvgPart(const std::string& file, int w, int h, PixelBox part) {
-  return rasterizeSvgFile(file, w, h, SDL_Rect{part.x, part.y, part.w, part.h});
-}
-
 bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out) {
   *out = {};
   const PixelBox& p = size.part;
@@ -123,7 +120,7 @@ bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out
     SDL_SetError("a part of %dx%d pixels that is not inside the picture", size.width, size.height);
     return false;
   }
-  SDL_Surface* s = rasterizeSvgPart(file, size.width, size.height, p);
+  SDL_Surface* s = rasterizeSvgFile(file, size.width, size.height, SDL_Rect{p.x, p.y, p.w, p.h});
   if (!s) return false;
   trim(s, p, out);
   return true;
@@ -215,6 +212,45 @@ const PictureCache::Made* PictureCache::get(Picture picture, const PictureSize& 
   e.lastUse = use_;
   bytes_ += e.bytes;
   return &entries_.emplace(key, e).first->second.made;
+}
+
+void PictureCache::makeAtOnce(const std::vector<Missing>& missing) {
+  if (missing.empty()) return;
+  std::vector<std::string> files;
+  for (const Missing& m : missing) files.push_back(assets_.fullPath(m.picture.path()));
+  std::vector<Raster> rasters(missing.size());
+  std::vector<char> done(missing.size(), 0), ok(missing.size(), 0);
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < missing.size();) {
+      Raster r;
+      const bool drawn = rasterizePart(files[i], missing[i].size, &r);
+      std::lock_guard lock(mutex);
+      rasters[i] = r;
+      ok[i] = drawn;
+      done[i] = 1;
+      ready.notify_all();
+    }
+    SDL_TLSCleanup();  // SDL's error buffer of this thread
+  };
+  std::vector<std::thread> workers;
+  const std::size_t threads = std::min(missing.size(), static_cast<std::size_t>(rasterThreads()));
+  for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    bool drawn;
+    {
+      std::unique_lock lock(mutex);
+      ready.wait(lock, [&] { return done[i] != 0; });
+      drawn = ok[i] != 0;
+    }
+    if (drawn) {
+      adopt(missing[i].picture, missing[i].size, rasters[i]);
+      ++rasterizations_;
+    }
+  }
+  for (std::thread& t : workers) t.join();
 }
 
 void PictureCache::adopt(Picture picture, const PictureSize& size, Raster raster) {

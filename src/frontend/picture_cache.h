@@ -74,6 +74,7 @@ class PictureCache {
   PictureSize textureSize(Picture picture, PictureSize size) const;
   bool isVector(Picture picture) const;
   bool has(Picture picture, const PictureSize& size) const;
+  bool failed(Picture picture) const { return failed_.count(picture.id()) != 0; }
   // Takes a part rasterized elsewhere (ahead of need) as the picture's texture at that size;
   // frees the surface. It counts as shown now, so it outlives older pictures.
   void adopt(Picture picture, const PictureSize& size, Raster raster);
@@ -88,6 +89,10 @@ class PictureCache {
     PictureSize size;
   };
   void listMissing(std::vector<Missing>* out) { missing_ = out; }
+  // Rasterizes these at once on threads (their bands on the raster pool besides) and makes their
+  // textures here as they come in: a frame that lacks several waits for the slowest, not for all
+  // of them in turn. One that fails is left to get(), which warns of it.
+  void makeAtOnce(const std::vector<Missing>& missing);
   // Drops what neither the last drawn frame showed nor the current look ahead wants: the scene
   // changed and the old one's pictures are only memory now.
   void dropUnwanted();

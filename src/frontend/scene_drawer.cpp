@@ -52,7 +52,7 @@ void SceneDrawer::draw(const Viewport& v, bool overlay) {
     lastScene_ = host_.sceneSerial();
     pictures_.dropUnwanted();
   }
-  list_.build(host_);
+  prepare(v);
   for (const DrawRecord& r : list_.records()) drawRecord(r, v);
   if (overlay) {
     for (std::uint32_t root : host_.roots()) drawOverlay(root, v);
@@ -61,6 +61,31 @@ void SceneDrawer::draw(const Viewport& v, bool overlay) {
   pictures_.endFrame();
   texts_.endFrame();
   overlayTexts_.endFrame();
+}
+
+void SceneDrawer::prepare(const Viewport& v) {
+  list_.build(host_);
+  missing_.clear();
+  for (const DrawRecord& r : list_.records()) {
+    if (r.kind != DrawKind::Plate && (r.kind != DrawKind::Picture || channel(r.color.a) == 0)) continue;
+    Picture p = host_.assets().pictureById(r.picture);
+    if (p.none() || !pictures_.isVector(p)) continue;
+    PictureSize size;
+    if (r.kind == DrawKind::Picture) {
+      const Placement at = placePicture(r.rect, r.clip, v);
+      if (at.shown.empty()) continue;
+      size = PictureSize(at.whole.w, at.whole.h, at.part);
+    } else {
+      const PixelBox box = pixelBox(r.rect, v);
+      if (box.empty()) continue;
+      size = PictureSize(box.w, box.h);
+    }
+    if (pictures_.has(p, size) || pictures_.failed(p)) continue;
+    auto same = [&](const PictureCache::Missing& m) { return m.picture == p && m.size == size; };
+    if (std::none_of(missing_.begin(), missing_.end(), same)) missing_.push_back({p, size});
+  }
+  // One alone is drawn by the draw itself, its bands on the raster pool all the same.
+  if (missing_.size() > 1) pictures_.makeAtOnce(missing_);
 }
 
 void SceneDrawer::drawRecord(const DrawRecord& r, const Viewport& v) {

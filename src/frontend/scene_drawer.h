@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "frontend/picture_cache.h"
 #include "frontend/placement.h"
@@ -25,6 +26,8 @@ class SceneDrawer {
   // scene order, clipped by masks), the adverts, and with `overlay` the outline of every shown
   // button with its object name and first handler.
   void draw(const Viewport& viewport, bool overlay = false);
+  // Makes at once, on threads, the pictures the next draw lacks; draw() does this itself.
+  void prepare(const Viewport& viewport);
 
   const PictureCache& pictures() const { return pictures_; }
   PictureCache& pictures() { return pictures_; }
@@ -46,6 +49,7 @@ class SceneDrawer {
   TextCache texts_;
   TextCache overlayTexts_;
   DrawList list_;
+  std::vector<PictureCache::Missing> missing_;
   float lastScale_ = 0;
   int lastScene_ = -1;
 };
