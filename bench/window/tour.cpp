@@ -17,6 +17,7 @@
 
 #include "frontend/screen.h"
 #include "host/host.h"
+#include "play/house_ads.h"
 
 namespace tobira::bench {
 namespace {
@@ -51,7 +52,9 @@ class Tour {
     HostOptions o;
     o.contentDir = content;
     o.savePath = save;
+    o.ads = std::make_unique<HouseAds>();  // as the window has: the player closes adverts
     host_ = std::make_unique<Host>(std::move(o));
+    ads_ = static_cast<HouseAds*>(&host_->ads());
     screen_ = std::make_unique<frontend::Screen>(renderer, *host_, true, nullptr);
     next_ = Clock::now();
   }
@@ -71,6 +74,14 @@ class Tour {
     std::uint64_t r0 = screen_->drawer().pictures().rasterizations();
     Clock::time_point t0 = Clock::now();
     host_->frame(kFrame);
+    // A player closes an interstitial by its close button half a second after it comes up.
+    if (!interstitialOnScreen(*ads_)) {
+      adShown_ = 0;
+    } else if (++adShown_ == 30) {
+      ads_->takeTap(kCloseRect.centre(), kCloseRect.centre());
+      sinceTap_ = 0;  // the view it uncovers is a tap's frame like any other
+      if (!into) into = &figures.tapFrames;
+    }
     bool drew = screen_->show(viewport(), false);
     Clock::duration spent = Clock::now() - t0 + pendingTap_;
     pendingTap_ = {};
@@ -100,9 +111,8 @@ class Tour {
   void play(const std::string& script) {
     std::ifstream in(script);
     std::string line;
-    int sinceTap = 1000;
     auto run = [&](int n) {
-      for (int i = 0; i < n; ++i, ++sinceTap) frame(sinceTap < 30 ? &figures.tapFrames : nullptr);
+      for (int i = 0; i < n; ++i, ++sinceTap_) frame(sinceTap_ < 30 ? &figures.tapFrames : nullptr);
     };
     while (std::getline(in, line)) {
       std::istringstream words(line);
@@ -121,7 +131,7 @@ class Tour {
         Clock::time_point t0 = Clock::now();
         host_->tap(host_->worldRect(o).centre());
         pendingTap_ = Clock::now() - t0;
-        sinceTap = 0;
+        sinceTap_ = 0;
       }
     }
   }
@@ -158,6 +168,9 @@ class Tour {
  private:
   SDL_Window* window_;
   std::unique_ptr<Host> host_;
+  HouseAds* ads_ = nullptr;
+  int adShown_ = 0;
+  int sinceTap_ = 1000;  // frames since the last tap
   std::unique_ptr<frontend::Screen> screen_;
   Clock::time_point next_;
   Clock::duration pendingTap_{};
