@@ -123,6 +123,14 @@ bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out
   SDL_Surface* s = rasterizeSvgFile(file, size.width, size.height, SDL_Rect{p.x, p.y, p.w, p.h});
   if (!s) return false;
   trim(s, p, out);
+  if (out->surface && out->surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // The renderers' own order: blending it onto the window takes SDL's fast path, and making a
+    // texture of it is a plain copy.
+    if (SDL_Surface* c = SDL_ConvertSurfaceFormat(out->surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      SDL_FreeSurface(out->surface);
+      out->surface = c;
+    }
+  }
   return true;
 }
 
