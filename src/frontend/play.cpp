@@ -144,7 +144,7 @@ struct Core {
     host = std::make_unique<Host>(std::move(ho));
     launchStep("content and save open");
     ads = static_cast<HouseAds*>(&host->ads());
-    // The device opens once the window is up; what the scene plays before waits for it.
+    // The device opens after the first frame; what the scene plays before waits for it.
     audio = std::make_unique<MixerAudio>(host->assets(), warnings, MixerAudio::Later{});
     host->setAudioOut(audio.get());
     host->loadSceneNow(options.scene);
@@ -170,8 +170,7 @@ class Game {
   Game(Window& window, std::unique_ptr<Core> core)
       : window_(window), warnings_(std::cerr), core_(std::move(core)), host_(core_->host), ads_(core_->ads),
         audio_(core_->audio) {
-    audio_->openInBackground(wakeLoop);  // wakes the loop to start what waited for the device
-    screen_ = std::make_unique<Screen>(window.renderer, *host_, true, wakeLoop);  // and for textures
+    screen_ = std::make_unique<Screen>(window.renderer, *host_, true, wakeLoop);  // wakes for textures
     prepareFirstFrame();
     launchStep("first pictures made");
   }
@@ -371,6 +370,9 @@ void Game::frame() {
     firstFrameLogged_ = true;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kLaunched).count();
     warnings_ << "first frame after " << ms << " ms\n";
+    // The device's opening takes nothing from the first frame's cores; it wakes the loop to start
+    // what waited for it.
+    audio_->openInBackground(wakeLoop);
   }
 }
 
