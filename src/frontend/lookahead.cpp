@@ -32,6 +32,10 @@ std::string sizeKey(const std::string& path, const PictureSize& s) {
          "," + std::to_string(p.y) + " " + std::to_string(p.w) + "x" + std::to_string(p.h);
 }
 
+std::size_t heldBy(const Raster& r) {
+  return r.surface ? static_cast<std::size_t>(r.surface->w) * static_cast<std::size_t>(r.surface->h) * 4 : 0;
+}
+
 std::size_t bytesOf(const PictureSize& s) {
   return static_cast<std::size_t>(s.part.w) * static_cast<std::size_t>(s.part.h) * 4;
 }
@@ -328,7 +332,7 @@ bool Lookahead::take(Ready* out) {
     if (ready_.empty()) return false;
     *out = std::move(ready_.front());
     ready_.pop_front();
-    if (out->raster.surface) readyBytes_ -= bytesOf(out->size);
+    readyBytes_ -= heldBy(out->raster);
   }
   cv_.notify_all();
   return true;
@@ -390,21 +394,23 @@ void Lookahead::run() {
       std::size_t bytes = 0;
       const std::string root = contentDir_ + "/";
       for (const Want& w : wants) {
-        const std::size_t size = bytesOf(w.size);
-        bytes += size;
         if (bytes > job->byteLimit || superseded()) break;
-        // A texture already made only needs keeping; the rest is rasterized here.
+        // A texture already made only needs keeping; the rest is rasterized here. What counts
+        // against the limit is what will be held: a clear or one-colour picture holds nothing.
         Ready ready{w.picture, w.size, false, Raster{}};
+        std::size_t held = bytesOf(w.size);
         if (!job->have.count(sizeKey(w.picture, w.size))) {
           if (!rasterizePart(root + w.picture, w.size, &ready.raster))
             continue;  // the main thread warns when it needs the picture itself
           ready.made = true;
+          held = heldBy(ready.raster);
         }
+        bytes += held;
         {
           // Surfaces wait for the main thread within a bound: memory, not speed, is short here.
           std::unique_lock lock(mutex_);
           cv_.wait(lock, [&] { return stop_ || jobSerial_ != serial || readyBytes_ <= kReadyBytes; });
-          if (ready.raster.surface) readyBytes_ += size;
+          readyBytes_ += heldBy(ready.raster);
           ready_.push_back(std::move(ready));
         }
         if (wake_) wake_();
