@@ -206,12 +206,6 @@ const PictureCache::Made* PictureCache::get(Picture picture, const PictureSize& 
     return &it->second.made;
   }
   if (failed_.count(picture.id())) return nullptr;
-  if (missing_ && isSvg(picture.path())) {
-    const PictureSize made(key.width, key.height, key.part);
-    auto same = [&](const Missing& m) { return m.picture == picture && m.size == made; };
-    if (std::none_of(missing_->begin(), missing_->end(), same)) missing_->push_back(Missing{picture, made});
-    return nullptr;
-  }
   Entry e;
   if (!load(picture, key, &e.made, &e.bytes)) {
     failed_.insert(picture.id());

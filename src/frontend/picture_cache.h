@@ -82,13 +82,11 @@ class PictureCache {
   void beginLookahead() { ++lookahead_; }
   // Counts a texture already held as one tap away, so it is kept like a picture just adopted.
   void keep(Picture picture, const PictureSize& size);
-  // While `out` is set, get() rasterizes nothing: it lists each SVG texture it lacks (once) in
-  // `out` and returns null, so that a caller can rasterize them elsewhere at once and adopt them.
+  // A texture a frame lacks.
   struct Missing {
     Picture picture;
     PictureSize size;
   };
-  void listMissing(std::vector<Missing>* out) { missing_ = out; }
   // Rasterizes these at once on threads (their bands on the raster pool besides) and makes their
   // textures here as they come in: a frame that lacks several waits for the slowest, not for all
   // of them in turn. One that fails is left to get(), which warns of it.
@@ -148,7 +146,6 @@ class PictureCache {
   std::uint64_t drawn_ = 0;  // the stamp of the frame being drawn
   std::uint64_t rasterizations_ = 0;
   std::uint64_t lookahead_ = 1;
-  std::vector<Missing>* missing_ = nullptr;
 };
 
 }  // namespace tobira::frontend

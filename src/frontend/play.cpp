@@ -3,25 +3,19 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <future>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "frontend/frame_pacer.h"
 #include "frontend/frontend.h"
 #include "frontend/input.h"
 #include "frontend/mixer_audio.h"
-#include "frontend/picture_cache.h"
 #include "frontend/screen.h"
 #include "frontend/system_browser.h"
 #include "host/error.h"
@@ -171,8 +165,6 @@ class Game {
       : window_(window), warnings_(std::cerr), core_(std::move(core)), host_(core_->host), ads_(core_->ads),
         audio_(core_->audio) {
     screen_ = std::make_unique<Screen>(window.renderer, *host_, true, wakeLoop);  // wakes for textures
-    prepareFirstFrame();
-    launchStep("first pictures made");
   }
   ~Game() {
     screen_.reset();
@@ -187,7 +179,6 @@ class Game {
   }
 
  private:
-  void prepareFirstFrame();
   void handle(const SDL_Event& e);
   void setPaused(bool paused);
   void frame();
@@ -216,51 +207,6 @@ Viewport Game::viewport() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(window_.renderer, &w, &h);
   return Viewport(host_->canvasSize(), w, h);
-}
-
-void Game::prepareFirstFrame() {
-  // Rasterizing the first frame's pictures one after another inside the first draw would be most
-  // of the launch: a draw lists what it lacks, the pictures are rasterized on threads at once
-  // (their bands on the raster pool besides), and textures are made here as they come in.
-  SceneDrawer& drawer = screen_->drawer();
-  std::vector<PictureCache::Missing> missing;
-  drawer.pictures().listMissing(&missing);
-  drawer.draw(viewport());
-  drawer.pictures().listMissing(nullptr);
-  if (missing.empty()) return;
-  std::vector<std::string> files;
-  for (const PictureCache::Missing& m : missing) files.push_back(host_->assets().fullPath(m.picture.path()));
-  std::vector<Raster> rasters(missing.size());
-  std::vector<char> done(missing.size(), 0), ok(missing.size(), 0);
-  std::mutex mutex;
-  std::condition_variable ready;
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next++) < missing.size();) {
-      Raster r;
-      const bool drawn = rasterizePart(files[i], missing[i].size, &r);
-      std::lock_guard lock(mutex);
-      rasters[i] = r;
-      ok[i] = drawn;
-      done[i] = 1;
-      ready.notify_all();
-    }
-    SDL_TLSCleanup();  // SDL's error buffer of this thread
-  };
-  std::vector<std::thread> workers;
-  const std::size_t threads = std::min(missing.size(), static_cast<std::size_t>(rasterThreads()));
-  for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
-  // One that failed is left to the first frame, which warns of it as it always did.
-  for (std::size_t i = 0; i < missing.size(); ++i) {
-    bool drawn;
-    {
-      std::unique_lock lock(mutex);
-      ready.wait(lock, [&] { return done[i] != 0; });
-      drawn = ok[i] != 0;
-    }
-    if (drawn) drawer.pictures().adopt(missing[i].picture, missing[i].size, rasters[i]);
-  }
-  for (std::thread& t : workers) t.join();
 }
 
 void Game::setPaused(bool paused) {
