@@ -366,8 +366,12 @@ std::vector<Lookahead::Want> Lookahead::lookAt(const std::string& contentDir, co
     if (sandbox->spoiled()) sandbox.reset();
   }
   // What a tap shows at once comes first; the later frames of its chain after.
-  std::stable_sort(wants.begin(), wants.end(),
-                   [](const Want& a, const Want& b) { return a.depth < b.depth; });
+  // Among those, the largest first: a small picture missed is made inside a frame in a moment, a
+  // whole view is not.
+  std::stable_sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return bytesOf(a.size) > bytesOf(b.size);
+  });
   return wants;
 }
 
