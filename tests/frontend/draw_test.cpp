@@ -44,6 +44,15 @@ class DrawTest : public ::testing::Test {
   FixtureHost fx{"Draw"};
   Host& host = *fx.host;
 
+  // A software renderer into a surface of its own, for tests that drive a drawer themselves.
+  struct SoftwareTarget {
+    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
+    ~SoftwareTarget() {
+      if (renderer) SDL_DestroyRenderer(renderer);
+    }
+  };
+
   SurfacePtr draw(int w, int h, bool overlay = false) {
     std::string error;
     SurfacePtr s(renderToSurface(host, w, h, overlay, &error));
@@ -146,8 +155,8 @@ TEST_F(DrawTest, OverlayOutlinesShownButtons) {
 }
 
 TEST_F(DrawTest, SteadyFramesRasterizeNothingAgain) {
-  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+  SoftwareTarget t;
+  SDL_Renderer* r = t.renderer;
   ASSERT_TRUE(r);
   {
     SceneDrawer drawer(r, host);
@@ -168,12 +177,11 @@ TEST_F(DrawTest, SteadyFramesRasterizeNothingAgain) {
     drawer.draw(Viewport(host.canvasSize(), 360, 640));
     EXPECT_EQ(drawer.texts().renders(), labels + 2);
   }
-  SDL_DestroyRenderer(r);
 }
 
 TEST_F(DrawTest, OnlyWhatShowsOfAPictureIsMade) {
-  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+  SoftwareTarget t;
+  SDL_Renderer* r = t.renderer;
   ASSERT_TRUE(r);
   {
     SceneDrawer drawer(r, host);
@@ -184,9 +192,9 @@ TEST_F(DrawTest, OnlyWhatShowsOfAPictureIsMade) {
     SDL_RenderClear(r);
     drawer.draw(v);
     SDL_RenderPresent(r);
-    EXPECT_TRUE(canvasPixel(target.get(), v, Vec2{330, -270}).near({255, 0, 0}, 2));
-    EXPECT_TRUE(canvasPixel(target.get(), v, Vec2{330, -330}).near({0, 0, 255}, 2));
-    EXPECT_TRUE(canvasPixel(target.get(), v, Vec2{355, -301}).near({0, 0, 255}, 2));
+    EXPECT_TRUE(canvasPixel(t.surface.get(), v, Vec2{330, -270}).near({255, 0, 0}, 2));
+    EXPECT_TRUE(canvasPixel(t.surface.get(), v, Vec2{330, -330}).near({0, 0, 255}, 2));
+    EXPECT_TRUE(canvasPixel(t.surface.get(), v, Vec2{355, -301}).near({0, 0, 255}, 2));
     Picture quad = host.assets().picture("pictures/quad.svg");
     int made = 0;
     drawer.pictures().forEachTexture([&](Picture p, const PictureSize& size) {
@@ -206,7 +214,6 @@ TEST_F(DrawTest, OnlyWhatShowsOfAPictureIsMade) {
     drawer.draw(Viewport(host.canvasSize(), 360, 640));
     EXPECT_EQ(drawer.pictures().rasterizations(), before + 3) << "the other two at the new size, then Quad";
   }
-  SDL_DestroyRenderer(r);
 }
 
 TEST_F(DrawTest, AOneColourPictureIsFilledAsItsTextureWouldBeBlended) {
@@ -220,8 +227,8 @@ TEST_F(DrawTest, AOneColourPictureIsFilledAsItsTextureWouldBeBlended) {
 
 TEST_F(DrawTest, UnreadablePictureIsWarnedOnceAndTheRestIsDrawn) {
   host.find("Tinted").setPicture(host.assets().picture("pictures/broken.png"));
-  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+  SoftwareTarget t;
+  SDL_Renderer* r = t.renderer;
   ASSERT_TRUE(r);
   {
     SceneDrawer drawer(r, host);
@@ -229,10 +236,9 @@ TEST_F(DrawTest, UnreadablePictureIsWarnedOnceAndTheRestIsDrawn) {
     drawer.draw(v);
     drawer.draw(v);
     SDL_RenderFlush(r);
-    EXPECT_TRUE(canvasPixel(target.get(), v, {-250, 450}).near({255, 0, 0}, 0));
-    EXPECT_TRUE(canvasPixel(target.get(), v, {50, -300}).near(kBackground, 0));
+    EXPECT_TRUE(canvasPixel(t.surface.get(), v, {-250, 450}).near({255, 0, 0}, 0));
+    EXPECT_TRUE(canvasPixel(t.surface.get(), v, {50, -300}).near(kBackground, 0));
   }
-  SDL_DestroyRenderer(r);
   std::string w = fx.warnings.str();
   std::size_t first = w.find("pictures/broken.png");
   EXPECT_NE(first, std::string::npos) << w;
