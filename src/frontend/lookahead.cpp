@@ -22,18 +22,10 @@ constexpr int kCalmFrames = 3;
 // Rasterized surfaces waiting for the main thread: a few full views.
 constexpr std::size_t kReadyBytes = std::size_t{8} << 20;
 
-bool isSvg(const std::string& path) {
-  return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
-}
-
 std::string sizeKey(const std::string& path, const PictureSize& s) {
   const PixelBox& p = s.part;
   return path + " " + std::to_string(s.width) + "x" + std::to_string(s.height) + " " + std::to_string(p.x) +
          "," + std::to_string(p.y) + " " + std::to_string(p.w) + "x" + std::to_string(p.h);
-}
-
-std::size_t heldBy(const Raster& r) {
-  return r.surface ? static_cast<std::size_t>(r.surface->w) * static_cast<std::size_t>(r.surface->h) * 4 : 0;
 }
 
 std::size_t bytesOf(const PictureSize& s) {
@@ -282,13 +274,11 @@ class Lookahead::Sandbox {
     for (const DrawRecord& r : list_.records()) {
       if (r.kind != DrawKind::Picture || r.layer != DrawLayer::Scene || r.color.a <= 0) continue;
       const AssetRecord* a = host_->assets().record(r.picture);
-      if (!a || !isSvg(a->path)) continue;
+      if (!a || !isSvgPath(a->path)) continue;
       // Placed as the window will place it: what cannot be seen is not made.
       const Placement at = placePicture(r.rect, r.clip, s.viewport);
       if (at.shown.empty()) continue;
-      PictureSize size(at.whole.w, at.whole.h, at.part);
-      size.part.w = std::min(size.part.w, s.maxSize);
-      size.part.h = std::min(size.part.h, s.maxSize);
+      const PictureSize size = withinTextureLimit(PictureSize(at.whole.w, at.whole.h, at.part), s.maxSize);
       if (!seen->insert(sizeKey(a->path, size)).second) continue;
       wants->push_back(Want{a->path, size, depth});
     }

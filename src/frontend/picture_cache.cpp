@@ -16,14 +16,6 @@
 namespace tobira::frontend {
 namespace {
 
-bool isSvg(const std::string& path) {
-  return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
-}
-
-std::size_t bytesOf(const SDL_Surface* s) {
-  return static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
-}
-
 struct Scan {
   PixelBox box;  // of the pixels that are not fully transparent
   bool opaque = false;  // every pixel in the box is opaque
@@ -112,6 +104,20 @@ void trim(SDL_Surface* s, const PixelBox& part, Raster* out) {
 
 }  // namespace
 
+bool isSvgPath(const std::string& path) {
+  return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+PictureSize withinTextureLimit(PictureSize size, int maxSize) {
+  size.part.w = std::min(size.part.w, maxSize);
+  size.part.h = std::min(size.part.h, maxSize);
+  return size;
+}
+
+std::size_t heldBy(const Raster& r) {
+  return r.surface ? static_cast<std::size_t>(r.surface->w) * static_cast<std::size_t>(r.surface->h) * 4 : 0;
+}
+
 bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out) {
   *out = {};
   const PixelBox& p = size.part;
@@ -169,15 +175,12 @@ void PictureCache::clear() {
 }
 
 bool PictureCache::isVector(Picture picture) const {
-  return isSvg(picture.path());
+  return isSvgPath(picture.path());
 }
 
 PictureSize PictureCache::textureSize(Picture picture, PictureSize size) const {
-  if (!isSvg(picture.path())) return PictureSize{0, 0, PixelBox{}};
-  // A part beyond what a texture can hold keeps its top left: drawn cut, never refused.
-  size.part.w = std::min(size.part.w, maxSize_);
-  size.part.h = std::min(size.part.h, maxSize_);
-  return size;
+  if (!isSvgPath(picture.path())) return PictureSize{0, 0, PixelBox{}};
+  return withinTextureLimit(size, maxSize_);
 }
 
 PictureCache::Key PictureCache::keyFor(Picture picture, const PictureSize& size) const {
@@ -275,7 +278,7 @@ bool PictureCache::load(Picture picture, const Key& key, Made* made, std::size_t
   const std::string full = assets_.fullPath(picture.path());
   Raster raster;
   bool ok = false;
-  if (isSvg(picture.path())) {
+  if (isSvgPath(picture.path())) {
     ok = rasterizePart(full, PictureSize(key.width, key.height, key.part), &raster);
     ++rasterizations_;
   } else {
@@ -295,7 +298,7 @@ bool PictureCache::toTexture(Picture picture, Raster raster, Made* made, std::si
   *bytes = 0;
   if (!raster.surface) return true;  // nothing of it shows, or a fill: nothing to hold
   made->texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
-  *bytes = bytesOf(raster.surface);
+  *bytes = heldBy(raster);
   SDL_FreeSurface(raster.surface);
   if (!made->texture) {
     warnings_ << "warning: picture " << picture.path() << " cannot be made a texture: " << SDL_GetError()

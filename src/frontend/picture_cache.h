@@ -33,6 +33,12 @@ struct Rgba {
   std::uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
+// True for a picture drawn from an SVG file, which is rasterized at the size it is drawn.
+bool isSvgPath(const std::string& path);
+// The size a part is made at within a texture side limit: a part beyond it keeps its top left,
+// drawn cut, never refused.
+PictureSize withinTextureLimit(PictureSize size, int maxSize);
+
 // A picture's part rasterized and cut down to what is not fully transparent.
 struct Raster {
   SDL_Surface* surface = nullptr;  // null when nothing of the part can be seen, or when flat
@@ -41,6 +47,8 @@ struct Raster {
   bool flat = false;               // every pixel of content is `colour`: drawn as a fill
   Rgba colour;
 };
+// The bytes a raster's texture will hold: none when it is clear or one colour.
+std::size_t heldBy(const Raster& raster);
 // Rasterizes `size` of the SVG file and trims it. Any thread may call it. False with SDL's error
 // set when the file cannot be drawn.
 bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out);

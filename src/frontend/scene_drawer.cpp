@@ -127,7 +127,8 @@ void SceneDrawer::drawImage(const DrawRecord& r, const Viewport& v) {
   Picture picture = host_.assets().pictureById(r.picture);
   if (!pictures_.isVector(picture)) {
     // A raster picture is one texture stretched over its rectangle.
-    const PictureCache::Made* m = pictures_.get(picture, PictureSize(1, 1));
+    const PixelBox box = pixelBox(r.rect, v);
+    const PictureCache::Made* m = box.empty() ? nullptr : pictures_.get(picture, PictureSize(box.w, box.h));
     if (!m || !m->texture) return;
     SDL_SetTextureColorMod(m->texture, channel(c.r), channel(c.g), channel(c.b));
     SDL_SetTextureAlphaMod(m->texture, alpha);
