@@ -79,6 +79,7 @@ class Tour {
       adShown_ = 0;
     } else if (++adShown_ == 30) {
       ads_->takeTap(kCloseRect.centre(), kCloseRect.centre());
+      screen_->tapped();
       sinceTap_ = 0;  // the view it uncovers is a tap's frame like any other
       if (!into) into = &figures.tapFrames;
     }
@@ -89,12 +90,27 @@ class Tour {
       figures.sceneEntry = std::max(figures.sceneEntry, ms(spent));
     } else if (drew && into) {
       into->push_back(ms(spent));
-      if (into == &figures.tapFrames && ms(spent) > 1000.0 / 60) ++figures.over;
-      if (screen_->drawer().pictures().rasterizations() != r0) ++figures.rasterizedInFrame;
+      const bool rasterized = screen_->drawer().pictures().rasterizations() != r0;
+      if (into == &figures.tapFrames && ms(spent) > 1000.0 / 60) {
+        ++figures.over;
+        if (why)
+          std::printf("over: %.1f ms, %d frames after tap %s; at the tap %d frames settled, %s; %s\n",
+                      ms(spent), sinceTap_, lastTap_.c_str(), settledAtTap_,
+                      busyAtTap_ ? "looking ahead" : "look ahead done",
+                      rasterized ? "rasterized in the frame" : "nothing rasterized");
+      }
+      if (rasterized) ++figures.rasterizedInFrame;
     }
     // Standing still for a few frames is when the loop looks ahead.
     quiet_ = drew ? 0 : quiet_ + 1;
-    if (quiet_ == 3) screen_->settled(viewport());
+    if (quiet_ == 3) {
+      screen_->lookAhead(viewport());
+      settledFor_ = 0;
+    } else if (quiet_ < 3) {
+      settledFor_ = -1;
+    } else {
+      ++settledFor_;
+    }
     // Between frames, as the loop does: textures of what the lookahead made, then sleep.
     next_ += std::chrono::microseconds(kFrame);
     while (screen_->adoptPrepared(3) && Clock::now() + std::chrono::milliseconds(3) < next_)
@@ -129,7 +145,11 @@ class Tour {
         SceneObject o = host_->find(arg);
         if (!o) continue;
         Clock::time_point t0 = Clock::now();
+        lastTap_ = arg;
+        settledAtTap_ = settledFor_;
+        busyAtTap_ = screen_->preparing();
         host_->tap(host_->worldRect(o).centre());
+        screen_->tapped();
         pendingTap_ = Clock::now() - t0;
         sinceTap_ = 0;
       }
@@ -163,6 +183,7 @@ class Tour {
 
   Figures figures;
   int visited = 0;
+  bool why = false;  // print each tap frame over 16.7 ms and what came before it
   const frontend::PictureCache& pictures() { return screen_->drawer().pictures(); }
 
  private:
@@ -175,6 +196,10 @@ class Tour {
   Clock::time_point next_;
   Clock::duration pendingTap_{};
   int quiet_ = 0;
+  int settledFor_ = -1;  // frames since the look ahead started, -1 while drawing
+  std::string lastTap_;
+  int settledAtTap_ = -1;
+  bool busyAtTap_ = false;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -186,15 +211,26 @@ double percentile(std::vector<double> v, double p) {
 int run(int argc, char** argv) {
   int width = 720, height = 1280;
   std::string content = "content", script = "tests/walkthrough/full_game.tscript";
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string flag = argv[i], value = argv[i + 1];
+  bool why = false;
+  for (int i = 1; i < argc; i += 2) {
+    std::string flag = argv[i];
+    if (flag == "--why") {
+      why = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::cerr << "window_tour: " << flag << " needs a value\n";
+      return 2;
+    }
+    std::string value = argv[i + 1];
     if (flag == "--size" && std::sscanf(value.c_str(), "%dx%d", &width, &height) == 2) continue;
     if (flag == "--content")
       content = value;
     else if (flag == "--script")
       script = value;
     else {
-      std::cerr << "usage: window_tour [--size WxH] [--content DIR] [--script FILE]\n";
+      std::cerr << "usage: window_tour [--size WxH] [--content DIR] [--script FILE] [--why]\n";
       return 2;
     }
   }
@@ -215,6 +251,7 @@ int run(int argc, char** argv) {
   int status = 0;
   {
     Tour tour(window, renderer, content, save);
+    tour.why = why;
     tour.play(script);
     tour.visitEveryView();
     const Figures& f = tour.figures;

@@ -19,6 +19,9 @@ namespace {
 constexpr int kTrialFrames = 6 * 60;
 constexpr Micros kTrialFrame = 16'667;
 constexpr int kCalmFrames = 3;
+// A look ahead taken while something moves lets it finish before a trial tap: the garden's fade
+// holds taps off for most of a second.
+constexpr int kSettleFrames = 90;
 // Rasterized surfaces waiting for the main thread: a few full views.
 constexpr std::size_t kReadyBytes = std::size_t{8} << 20;
 
@@ -43,6 +46,21 @@ void treeOrder(const Host& host, int serial, std::vector<std::uint32_t>* out) {
     if (!d || d->scene != serial) continue;
     out->push_back(i);
     for (auto c = d->children.rbegin(); c != d->children.rend(); ++c) stack.push_back(*c);
+  }
+}
+
+// The centres of the buttons a player can tap now, among `order`.
+void tapsOf(const Host& host, const std::vector<std::uint32_t>& order, std::vector<Vec2>* out) {
+  out->clear();
+  const Vec2 c = host.canvasSize();
+  const Rect canvas{-c.x / 2, -c.y / 2, c.x / 2, c.y / 2};
+  for (std::uint32_t i : order) {
+    SceneObject o = host.handle(i);
+    const ObjectData& d = *host.data(o);
+    if (!d.hasButton || d.button.hitTest != HitTest::Rect || !host.activeInHierarchy(i)) continue;
+    Vec2 centre = host.worldRect(o).centre();
+    if (canvas.contains(centre) && host.clipRect(o).contains(centre) && host.hitTest(centre) == o)
+      out->push_back(centre);
   }
 }
 
@@ -174,6 +192,11 @@ bool loadFields(Component& c, const GameSnapshot::Fields& f) {
 bool GameSnapshot::take(Host& live, const Viewport& v, const PictureCache& cache) {
   scene = live.currentScene();
   if (scene.empty()) return false;
+  const std::vector<Component*> comps = sceneComponents(live);
+  // A scene loads at the end of a frame and starts in the next: until then its state is the
+  // file's, which the copy, already started, would take for the game's.
+  for (const Component* c : comps)
+    if (!c->started() && live.activeInHierarchy(c->object().index())) return false;
   viewport = v;
   maxSize = cache.maxSize();
   byteLimit = cache.budget() / 2;
@@ -182,29 +205,43 @@ bool GameSnapshot::take(Host& live, const Viewport& v, const PictureCache& cache
 
   std::vector<std::uint32_t> order;
   treeOrder(live, live.sceneSerial(), &order);
-  const Vec2 c = live.canvasSize();
-  const Rect canvas{-c.x / 2, -c.y / 2, c.x / 2, c.y / 2};
   objects.clear();
-  taps.clear();
   for (std::uint32_t i : order) {
-    SceneObject o = live.handle(i);
-    const ObjectData& d = *live.data(o);
+    const ObjectData& d = *live.data(live.handle(i));
     objects.push_back(Object{d.name, d.active, d.position, d.hasImage,
                              d.image.picture.none() ? std::string() : d.image.picture.path(), d.image.color,
                              d.hasText, d.text.value});
-    if (!d.hasButton || d.button.hitTest != HitTest::Rect || !live.activeInHierarchy(i)) continue;
-    Vec2 centre = live.worldRect(o).centre();
-    if (canvas.contains(centre) && live.clipRect(o).contains(centre) && live.hitTest(centre) == o)
-      taps.push_back(centre);
   }
+  tapsOf(live, order, &taps);
   components.clear();
-  for (Component* comp : sceneComponents(live)) {
+  for (Component* comp : comps) {
     components.emplace_back();
     saveFields(*comp, &components.back());
   }
+  // What is under way goes on in the copy as it will here: a tap during a view's fade, say,
+  // lands on the view the fade ends on.
+  std::vector<Scheduler::Entry> steps = live.scheduler().entries();
+  std::sort(steps.begin(), steps.end(), [](const Scheduler::Entry& a, const Scheduler::Entry& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  pending.clear();
+  for (const Scheduler::Entry& e : steps) {
+    auto at = std::find(comps.begin(), comps.end(), e.target.get());
+    if (at == comps.end()) continue;  // a step of something already gone is dropped here too
+    pending.push_back(Step{static_cast<std::size_t>(at - comps.begin()), e.step,
+                           std::max<Micros>(e.due - live.now(), 0)});
+  }
   have.clear();
-  cache.forEachTexture([&](Picture p, const PictureSize& size) { have.insert(sizeKey(p.path(), size)); });
+  cache.forEachHeld([&](Picture p, const PictureSize& size, std::size_t bytes) {
+    have.emplace(sizeKey(p.path(), size), bytes);
+  });
   return true;
+}
+
+bool GameSnapshot::worthLooking() const {
+  if (!taps.empty()) return true;
+  return std::any_of(pending.begin(), pending.end(),
+                     [](const Step& p) { return p.in < kSettleFrames * kTrialFrame; });
 }
 
 // A headless copy of the game, put into the live game's state before every trial tap.
@@ -244,17 +281,45 @@ class Lookahead::Sandbox {
     for (std::size_t i = 0; i < comps.size(); ++i)
       if (!loadFields(*comps[i], s.components[i])) return false;
     host_->scheduler().clear();
+    for (const GameSnapshot::Step& p : s.pending) {
+      if (p.component >= comps.size()) return false;
+      host_->scheduler().add(comps[p.component]->ref(), p.step, host_->now() + p.in);
+    }
     return true;
   }
 
-  // One tap, then frames until things calm down; every picture shown on the way is wanted.
+  // What is under way runs out first, as a player's tap usually comes after it has: its frames
+  // are wanted before any tap's. False when it changed the scene (the copy is spoiled).
+  bool settle(const GameSnapshot& s, std::vector<Want>* wants, std::unordered_set<std::string>* seen) {
+    if (s.pending.empty()) return true;
+    const int serial = host_->sceneSerial();
+    runUntilCalm(kSettleFrames, host_->drawnChanges(), s, false, wants, seen);
+    if (host_->sceneSerial() == serial) return true;
+    spoiled_ = true;
+    return false;
+  }
+
+  // The buttons that take taps once what is under way has run out.
+  void taps(std::vector<Vec2>* out) const { tapsOf(*host_, order_, out); }
+
+  // One tap on the settled copy, then frames until things calm down; every picture shown on the
+  // way is wanted.
   void trial(Vec2 tap, const GameSnapshot& s, std::vector<Want>* wants,
              std::unordered_set<std::string>* seen) {
     const int serial = host_->sceneSerial();
-    std::uint64_t seenChanges = host_->drawnChanges();
+    const std::uint64_t before = host_->drawnChanges();  // a tap can change what shows at once
     host_->tap(tap);
+    runUntilCalm(kTrialFrames, before, s, true, wants, seen);
+    if (host_->sceneSerial() != serial) spoiled_ = true;
+  }
+
+ private:
+  // Frames until nothing is drawn anew and nothing is pending, or `most` frames; what they show
+  // (drawn changes past `seenChanges`) is wanted, a tap's later frames after its first.
+  void runUntilCalm(int most, std::uint64_t seenChanges, const GameSnapshot& s, bool deepen,
+                    std::vector<Want>* wants, std::unordered_set<std::string>* seen) {
     int depth = 0, calm = 0;
-    for (int f = 0; f < kTrialFrames; ++f) {
+    for (int f = 0; f < most; ++f) {
       host_->frame(kTrialFrame);
       if (host_->drawnChanges() == seenChanges) {
         if (host_->scheduler().size() == 0 && ++calm >= kCalmFrames) break;
@@ -262,12 +327,11 @@ class Lookahead::Sandbox {
       }
       calm = 0;
       seenChanges = host_->drawnChanges();
-      collect(s, depth++, wants, seen);
+      collect(s, depth, wants, seen);
+      if (deepen) ++depth;
     }
-    if (host_->sceneSerial() != serial) spoiled_ = true;
   }
 
- private:
   void collect(const GameSnapshot& s, int depth, std::vector<Want>* wants,
                std::unordered_set<std::string>* seen) {
     list_.build(*host_);
@@ -343,15 +407,31 @@ std::vector<Lookahead::Ready> Lookahead::wanted(const std::string& contentDir, c
 
 std::vector<Lookahead::Want> Lookahead::lookAt(const std::string& contentDir, const GameSnapshot& job,
                                                std::unique_ptr<Sandbox>& sandbox,
-                                               const std::function<bool()>& superseded) {
+                                               const std::function<bool()>& stop) {
   std::vector<Want> wants;
   std::unordered_set<std::string> seen;
-  for (Vec2 tap : job.taps) {
-    if (superseded()) break;
+  // The copy in the job's state, with what was under way run out; false when there is none.
+  auto ready = [&] {
     if (!sandbox || sandbox->scene() != job.scene || !sandbox->restore(job)) {
       sandbox = std::make_unique<Sandbox>(contentDir, job);
-      if (!sandbox->restore(job)) break;
+      if (!sandbox->restore(job)) return false;
     }
+    if (sandbox->settle(job, &wants, &seen)) return true;
+    sandbox.reset();
+    return false;
+  };
+  // With something under way, the buttons are those it leaves; otherwise the live game's.
+  std::vector<Vec2> taps = job.taps;
+  bool fresh = false;  // the copy is ready for the first trial as it stands
+  if (!job.pending.empty()) {
+    if (!ready()) return wants;
+    sandbox->taps(&taps);
+    fresh = true;
+  }
+  for (Vec2 tap : taps) {
+    if (stop()) break;
+    if (!fresh && !ready()) break;
+    fresh = false;
     sandbox->trial(tap, job, &wants, &seen);
     if (sandbox->spoiled()) sandbox.reset();
   }
@@ -368,6 +448,11 @@ std::vector<Lookahead::Want> Lookahead::lookAt(const std::string& contentDir, co
 void Lookahead::run() {
   lowerRasterPriorityOfThisThread();
   std::unique_ptr<Sandbox> sandbox;
+  // What a superseded look ahead found and had no time to make: still a good guess, after the
+  // new one's (a tap's chain can hide where it leads from the state after the tap).
+  std::vector<Want> carried;
+  Viewport carriedFor;
+  int carriedMax = 0;
   for (;;) {
     std::unique_ptr<GameSnapshot> job;
     std::uint64_t serial;
@@ -383,17 +468,39 @@ void Lookahead::run() {
       std::lock_guard lock(mutex_);
       return stop_ || jobSerial_ != serial;
     };
+    auto stopping = [&] {
+      std::lock_guard lock(mutex_);
+      return stop_;
+    };
     try {
-      std::vector<Want> wants = lookAt(contentDir_, *job, sandbox, superseded);
+      // The trials run to the end (a few milliseconds): a job cut short there would leave
+      // nothing to carry over.
+      std::vector<Want> wants = lookAt(contentDir_, *job, sandbox, stopping);
+      if (job->viewport == carriedFor && job->maxSize == carriedMax) {
+        std::unordered_set<std::string> listed;
+        for (const Want& w : wants) listed.insert(sizeKey(w.picture, w.size));
+        for (const Want& w : carried)
+          if (listed.insert(sizeKey(w.picture, w.size)).second) wants.push_back(w);
+      }
+      carried.clear();
       std::size_t bytes = 0;
       const std::string root = contentDir_ + "/";
-      for (const Want& w : wants) {
-        if (bytes > job->byteLimit || superseded()) break;
+      for (std::size_t i = 0; i < wants.size(); ++i) {
+        const Want& w = wants[i];
+        if (bytes > job->byteLimit) break;
+        if (superseded()) {
+          carried.assign(wants.begin() + static_cast<std::ptrdiff_t>(i), wants.end());
+          carriedFor = job->viewport;
+          carriedMax = job->maxSize;
+          break;
+        }
         // A texture already made only needs keeping; the rest is rasterized here. What counts
         // against the limit is what will be held: a clear or one-colour picture holds nothing.
         Ready ready{w.picture, w.size, false, Raster{}};
-        std::size_t held = bytesOf(w.size);
-        if (!job->have.count(sizeKey(w.picture, w.size))) {
+        std::size_t held = 0;
+        if (auto had = job->have.find(sizeKey(w.picture, w.size)); had != job->have.end()) {
+          held = had->second;
+        } else {
           if (!rasterizePart(root + w.picture, w.size, &ready.raster))
             continue;  // the main thread warns when it needs the picture itself
           ready.made = true;

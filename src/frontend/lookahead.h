@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -37,18 +38,30 @@ struct GameSnapshot {
     std::vector<double> numbers;  // int, bool and float fields, and their arrays, in table order
     std::vector<std::string> texts;
   };
+  // A scheduled step of one of the scene's components: a chain or an animation under way.
+  struct Step {
+    std::size_t component = 0;  // index in `components`
+    int step = 0;
+    Micros in = 0;  // due this long after the snapshot
+  };
   std::string scene;
   std::vector<std::pair<std::string, int>> store;
   std::vector<Object> objects;  // the scene's objects, tree order
   std::vector<Fields> components;
+  std::vector<Step> pending;  // in the order they would run
   std::vector<Vec2> taps;  // canvas points of the buttons the player can tap now
   Viewport viewport;  // where the window draws the canvas
   int maxSize = 4096;
   std::size_t byteLimit = 0;
-  std::unordered_set<std::string> have;  // textures already made (sizeKey): kept, not made again
+  // Textures already made (sizeKey), kept and not made again, and the bytes each holds.
+  std::unordered_map<std::string, std::size_t> have;
 
-  // Reads the live host. False when there is nothing to look ahead from (no scene).
+  // Reads the live host. False when there is nothing to look ahead from (no scene, or one that
+  // has not started yet).
   bool take(Host& live, const Viewport& viewport, const PictureCache& cache);
+  // False when nothing takes a tap now and nothing under way changes that soon (a scene about
+  // to change, an advert over all): the last look ahead's pictures are still the best guess.
+  bool worthLooking() const;
 };
 
 class Lookahead {
@@ -84,7 +97,7 @@ class Lookahead {
     int depth = 0;  // how many changed frames after the tap it first shows
   };
   static std::vector<Want> lookAt(const std::string& contentDir, const GameSnapshot& job,
-                                  std::unique_ptr<Sandbox>& sandbox, const std::function<bool()>& superseded);
+                                  std::unique_ptr<Sandbox>& sandbox, const std::function<bool()>& stop);
   void run();
 
   std::string contentDir_;

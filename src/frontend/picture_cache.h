@@ -111,8 +111,13 @@ class PictureCache {
   // Calls f(picture, size) for every texture held, at the size and part it was made.
   template <class F>
   void forEachTexture(F&& f) const {
+    forEachHeld([&](Picture p, const PictureSize& size, std::size_t) { f(p, size); });
+  }
+  // The same with the bytes each holds (none for a fill).
+  template <class F>
+  void forEachHeld(F&& f) const {
     for (const auto& [key, e] : entries_)
-      f(assets_.pictureById(key.id), PictureSize(key.width, key.height, key.part));
+      f(assets_.pictureById(key.id), PictureSize(key.width, key.height, key.part), e.bytes);
   }
 
   int maxSize() const { return maxSize_; }

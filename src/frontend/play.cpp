@@ -267,8 +267,10 @@ void Game::handle(const SDL_Event& e) {
     default:
       if (paused_) return;
       if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
-          e.type == SDL_FINGERUP)
+          e.type == SDL_FINGERUP) {
         wake();
+        if (e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP) screen_->tapped();  // taps land on release
+      }
       int ww = 0, wh = 0;
       SDL_GetWindowSize(window_.window, &ww, &wh);
       taps_.handle(e, viewport(), ww, wh, *host_, ads_);
@@ -309,7 +311,7 @@ void Game::frame() {
   pacer_.end(quiet, nextStepIn());
   if (pacer_.sleeping()) {
     // Standing still: the moment for work that must not fall inside a frame.
-    screen_->settled(viewport());
+    screen_->lookAhead(viewport());
     if (host_->store().checkpointDue()) host_->store().checkpoint();
   }
   if (!firstFrameLogged_) {

@@ -46,7 +46,10 @@ bool Screen::adoptPrepared(int most) {
   Lookahead::Ready r;
   for (int i = 0; i < most; ++i) {
     if (!lookahead_->take(&r)) return false;
-    Picture p = host_.assets().findPicture(r.picture);
+    // A picture of a scene not loaded yet (the game's first view during the title) is known
+    // from here on.
+    AssetLibrary& assets = host_.assets();
+    Picture p = assets.check(r.picture).empty() ? assets.picture(r.picture) : Picture();
     if (p.none() || lookedScale_ != drawer_.scale()) {
       if (r.raster.surface) SDL_FreeSurface(r.raster.surface);  // made for another size of the window
       continue;
@@ -66,20 +69,24 @@ bool Screen::show(const Viewport& v, bool force) {
   SDL_RenderPresent(renderer_);
   drawn_ = now;
   everDrawn_ = true;
+  if (host_.sceneSerial() != drawnScene_) {
+    drawnScene_ = host_.sceneSerial();
+    lookSoon_ = true;
+  }
+  if (lookSoon_ && lookAhead(v)) lookSoon_ = false;
   return true;
 }
 
-void Screen::settled(const Viewport& v) {
-  if (!lookahead_ || (host_.drawnChanges() == lookedAt_ && v.scale == lookedScale_)) return;
+bool Screen::lookAhead(const Viewport& v) {
+  if (!lookahead_ || (host_.drawnChanges() == lookedAt_ && v.scale == lookedScale_)) return true;
   GameSnapshot s;
-  if (!s.take(host_, v, drawer_.pictures())) return;
+  if (!s.take(host_, v, drawer_.pictures())) return false;
   lookedAt_ = host_.drawnChanges();
   lookedScale_ = v.scale;
-  // Nothing to tap (a scene about to change, an advert over all): what the last look ahead
-  // prepared is still the best guess of what comes next.
-  if (s.taps.empty()) return;
+  if (!s.worthLooking()) return true;
   drawer_.pictures().beginLookahead();
   lookahead_->lookFrom(std::move(s));
+  return true;
 }
 
 }  // namespace tobira::frontend

@@ -33,10 +33,14 @@ class Screen {
   // when more are waiting.
   bool adoptPrepared(int most);
   // After a frame: draws and presents when what is seen moved, or when `force` (expose, resize).
-  // True when it drew.
+  // True when it drew. The first frame drawn after a tap or in a new scene also looks ahead:
+  // what they started may move for a while yet, and the next tap can come before it stops.
   bool show(const Viewport& v, bool force);
-  // The game stands still: look one tap ahead from here, unless that was done for this state.
-  void settled(const Viewport& v);
+  // A tap reached the game.
+  void tapped() { lookSoon_ = true; }
+  // The game stands still: looks one tap ahead from here, unless that was done for this state.
+  // False when there is nothing to look from yet (a scene that has not started).
+  bool lookAhead(const Viewport& v);
   bool preparing() const { return lookahead_ && lookahead_->busy(); }
 
   SceneDrawer& drawer() { return drawer_; }
@@ -57,6 +61,8 @@ class Screen {
   std::unique_ptr<Lookahead> lookahead_;
   Seen drawn_;
   bool everDrawn_ = false;
+  bool lookSoon_ = false;
+  int drawnScene_ = -1;  // the scene serial of the last frame drawn
   std::uint64_t lookedAt_ = ~std::uint64_t{0};  // drawn changes when the lookahead last started
   float lookedScale_ = 0;
 };

@@ -26,6 +26,7 @@ struct Viewport {
   Rect canvasRect() const;
   // False for points in the bars or outside the output.
   bool insideCanvas(Vec2 pixel) const;
+  bool operator==(const Viewport&) const = default;
 };
 
 }  // namespace tobira::frontend

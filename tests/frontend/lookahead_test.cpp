@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "frontend/picture_cache.h"
+#include "frontend/screen.h"
 
 namespace tobira::frontend {
 namespace {
@@ -40,6 +43,11 @@ struct LiveGame {
     for (const Lookahead::Ready& r : Lookahead::wanted(kGameContent, s))
       out.push_back(r.picture + " " + std::to_string(r.size.width) + "x" + std::to_string(r.size.height));
     return out;
+  }
+  void tap(const std::string& button) {
+    SceneObject b = host->find(button);
+    ASSERT_TRUE(b) << button;
+    host->tap(host->worldRect(b).centre());
   }
   std::unique_ptr<Host> host;
   std::unique_ptr<PictureCache> cache;
@@ -77,6 +85,62 @@ TEST(Lookahead, TheTitlesStartPreparesTheGamesFirstView) {
   game.seconds(3);  // the opening's wall is gone: the start button takes taps
   std::vector<std::string> w = game.wanted();
   EXPECT_TRUE(has(w, "pictures/views/MAE.svg 700x600"));
+}
+
+TEST(Lookahead, ALookAheadDuringAChainStartsWhereTheChainEnds) {
+  LiveGame game("GameScene");
+  game.seconds(3);
+  game.goTo("DOOR2");
+  Component* items = game.host->findComponent("ItemManager", nullptr);
+  ASSERT_NE(items, nullptr);
+  *static_cast<int*>(items->descriptor().findField("kabecoin_In")->address(*items)) = 1;  // the door leads
+  game.tap("Btn_DOOR2_Doorway");
+  game.host->frame();  // the fade has begun; taps are held off until it is over
+  std::vector<std::string> w = game.wanted();
+  EXPECT_TRUE(has(w, "pictures/views/NIWA.svg 700x600")) << "where the fade ends";
+  // One tap from the garden, once its fade lets taps through.
+  for (const char* view : {"HIDARI", "MIGI", "KADAN"})
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view;
+}
+
+// Through the window's own path: what a look ahead made for a scene not loaded yet becomes a
+// texture and outlives the scene change.
+TEST(Lookahead, TheGamesFirstViewMadeDuringTheTitleIsThereWhenTheGameStarts) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  {
+    LiveGame game("TitleScene");
+    game.seconds(3);
+    Screen screen(renderer, *game.host, true, nullptr);
+    const Viewport v(game.host->canvasSize(), 720, 1280);
+    screen.show(v, true);  // the first frame of a scene looks ahead
+    auto madeAhead = [&] {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while ((screen.adoptPrepared(8) || screen.preparing()) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    madeAhead();
+    auto holds = [&](const char* path) {
+      bool found = false;
+      screen.drawer().pictures().forEachTexture([&](Picture p, const PictureSize& size) {
+        found = found || (p.path() == path && size.width == 700 && size.height == 600);
+      });
+      return found;
+    };
+    EXPECT_TRUE(holds("pictures/views/MAE.svg"));
+    game.tap("Btn_Title_NewGame");
+    for (int i = 0; i < 600 && game.host->currentScene() != "GameScene"; ++i) {
+      game.host->frame();
+      screen.show(v, false);
+    }
+    ASSERT_EQ(game.host->currentScene(), "GameScene");
+    screen.show(v, false);
+    EXPECT_TRUE(holds("pictures/views/MAE.svg"));
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
 }
 
 }  // namespace
