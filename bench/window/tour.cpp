@@ -101,6 +101,16 @@ class Tour {
       }
       if (rasterized) ++figures.rasterizedInFrame;
     }
+    if (why) {
+      // Where the peak of memory comes: read after every frame (a few tens of microseconds).
+      long hwm = statusKb("VmHWM:");
+      if (hwm > peakKb) {
+        peakKb = hwm;
+        peakAt = std::to_string(sinceTap_) + " frames after " + (lastTap_.empty() ? "the launch" : lastTap_) +
+                 ", textures " + std::to_string(pictures().bytes() >> 20) + " MB" +
+                 (screen_->preparing() ? ", looking ahead" : "");
+      }
+    }
     // Standing still for a few frames is when the loop looks ahead.
     quiet_ = drew ? 0 : quiet_ + 1;
     if (quiet_ == 3) {
@@ -183,7 +193,9 @@ class Tour {
 
   Figures figures;
   int visited = 0;
-  bool why = false;  // print each tap frame over 16.7 ms and what came before it
+  bool why = false;  // print each tap frame over 16.7 ms and what came before it, and where the peak came
+  long peakKb = 0;
+  std::string peakAt;
   const frontend::PictureCache& pictures() { return screen_->drawer().pictures(); }
 
  private:
@@ -269,6 +281,7 @@ int run(int argc, char** argv) {
                 static_cast<unsigned long long>(tour.pictures().rasterizations()));
     std::printf("peak RSS %.1f MB, RSS now %.1f MB\n", static_cast<double>(statusKb("VmHWM:")) / 1024,
                 static_cast<double>(statusKb("VmRSS:")) / 1024);
+    if (why) std::printf("the peak came %s\n", tour.peakAt.c_str());
   }
   std::remove(save.c_str());
   std::remove((save + "-wal").c_str());

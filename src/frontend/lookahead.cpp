@@ -413,6 +413,7 @@ std::vector<Lookahead::Want> Lookahead::lookAt(const std::string& contentDir, co
   // The copy in the job's state, with what was under way run out; false when there is none.
   auto ready = [&] {
     if (!sandbox || sandbox->scene() != job.scene || !sandbox->restore(job)) {
+      sandbox.reset();  // one copy of the game at a time
       sandbox = std::make_unique<Sandbox>(contentDir, job);
       if (!sandbox->restore(job)) return false;
     }
