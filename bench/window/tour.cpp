@@ -94,8 +94,8 @@ class Tour {
       if (into == &figures.tapFrames && ms(spent) > 1000.0 / 60) {
         ++figures.over;
         if (why)
-          std::printf("over: %.1f ms, %d frames after tap %s; at the tap %d frames settled, %s; %s\n",
-                      ms(spent), sinceTap_, lastTap_.c_str(), settledAtTap_,
+          std::printf("over: %.1f ms, %d frames after tap %d, %s; at the tap %d frames settled, %s; %s\n",
+                      ms(spent), sinceTap_, taps_, lastTap_.c_str(), settledAtTap_,
                       busyAtTap_ ? "looking ahead" : "look ahead done",
                       rasterized ? "rasterized in the frame" : "nothing rasterized");
       }
@@ -156,6 +156,7 @@ class Tour {
         if (!o) continue;
         Clock::time_point t0 = Clock::now();
         lastTap_ = arg;
+        ++taps_;
         settledAtTap_ = settledFor_;
         busyAtTap_ = screen_->preparing();
         host_->tap(host_->worldRect(o).centre());
@@ -210,6 +211,7 @@ class Tour {
   int quiet_ = 0;
   int settledFor_ = -1;  // frames since the look ahead started, -1 while drawing
   std::string lastTap_;
+  int taps_ = 0;  // taps of the script so far
   int settledAtTap_ = -1;
   bool busyAtTap_ = false;
 };
