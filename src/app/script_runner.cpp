@@ -11,6 +11,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/save_guard.h"
 #include "app/script_session.h"
 #include "host/error.h"
 #include "host/host.h"
@@ -75,53 +76,17 @@ class TempDir {
     throw std::runtime_error("cannot make a temporary folder in " + base.string());
   }
   ~TempDir() {
+    if (kept_) return;
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
   const fs::path& path() const { return path_; }
+  // Left in place: it holds what could not be put back.
+  void keep() { kept_ = true; }
 
  private:
   fs::path path_;
-};
-
-// A store file and the files SQLite keeps beside it, saved before a script runs so that a script
-// that stops on an error leaves them exactly as they were.
-class SaveGuard {
- public:
-  SaveGuard(const std::string& savePath, const fs::path& backupDir) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-      Entry e{fs::path(savePath + suffix), backupDir / ("saved" + std::string(suffix)), false};
-      std::error_code ec;
-      if (fs::exists(e.live, ec)) {
-        fs::copy_file(e.live, e.backup, fs::copy_options::overwrite_existing);
-        e.existed = true;
-      }
-      entries_.push_back(e);
-    }
-  }
-  // Puts the files back; false with the reason when that failed.
-  bool restore(std::string* error) {
-    bool ok = true;
-    for (const Entry& e : entries_) {
-      std::error_code ec;
-      if (e.existed)
-        fs::copy_file(e.backup, e.live, fs::copy_options::overwrite_existing, ec);
-      else
-        fs::remove(e.live, ec);
-      if (ec) {
-        ok = false;
-        *error = e.live.string() + ": " + ec.message();
-      }
-    }
-    return ok;
-  }
-
- private:
-  struct Entry {
-    fs::path live, backup;
-    bool existed;
-  };
-  std::vector<Entry> entries_;
+  bool kept_ = false;
 };
 
 // Reads and checks every line. An error is printed and stops the script before anything runs.
@@ -192,7 +157,7 @@ int runScript(const std::string& file, const ScriptOptions& options, std::ostrea
   }
 
   TempDir temp;
-  std::optional<SaveGuard> guard;
+  std::optional<script::SaveGuard> guard;
   std::string savePath = options.savePath;
   if (savePath.empty()) {
     savePath = (temp.path() / "store.db").string();
@@ -225,7 +190,11 @@ int runScript(const std::string& file, const ScriptOptions& options, std::ostrea
   session.quit();
   if (error && guard) {
     std::string why;
-    if (!guard->restore(&why)) out << file << ": error: could not restore " << why << "\n";
+    if (!guard->restore(&why)) {
+      temp.keep();
+      out << file << ": error: could not restore " << why << "; the save as it was before the script is in "
+          << temp.path().string() << "\n";
+    }
   }
   out << session.passed << " passed, " << session.failed << " failed\n";
   if (error) return kScriptError;

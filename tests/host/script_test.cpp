@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/save_guard.h"
 #include "host/error.h"
 #include "tobira_process.h"
 
@@ -230,6 +231,27 @@ TEST(ScriptCommand, BadScriptWritesNothingToItsSaveFile) {
   std::string fresh = dir.file("fresh.db");
   EXPECT_EQ(script(dir, late, "--save '" + fresh + "'").status, 2);
   EXPECT_FALSE(fs::exists(fresh));
+}
+
+TEST(ScriptCommand, ASaveThatCannotBePutBackKeepsItsCopy) {
+  TempDir dir;
+  const std::string save = writeFile(dir, "save.db", "before");
+  const fs::path backup = dir.file("backup");
+  fs::create_directory(backup);
+  tobira::script::SaveGuard guard(save, backup);
+  // Something a file cannot replace now stands where the save was.
+  fs::remove(save);
+  fs::create_directory(save);
+  writeFile(dir, "save.db/inside", "x");
+  std::string why;
+  EXPECT_FALSE(guard.restore(&why));
+  EXPECT_NE(why.find(save), std::string::npos) << why;
+  EXPECT_EQ(readAll((backup / "saved").string()), "before");
+  EXPECT_FALSE(fs::exists(save + ".restoring"));
+  // Once the way is clear it goes back whole.
+  fs::remove_all(save);
+  EXPECT_TRUE(guard.restore(&why)) << why;
+  EXPECT_EQ(readAll(save), "before");
 }
 
 TEST(ScriptCommand, BadCommandLinesAreUsageErrors) {
