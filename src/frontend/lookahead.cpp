@@ -190,6 +190,18 @@ bool loadFields(Component& c, const GameSnapshot::Fields& f) {
 }  // namespace
 
 bool GameSnapshot::take(Host& live, const Viewport& v, const PictureCache& cache) {
+  if (!takeGame(live)) return false;
+  viewport = v;
+  maxSize = cache.maxSize();
+  byteLimit = cache.budget() / 2;
+  have.clear();
+  cache.forEachHeld([&](Picture p, const PictureSize& size, std::size_t bytes) {
+    have.emplace(sizeKey(p.path(), size), bytes);
+  });
+  return true;
+}
+
+bool GameSnapshot::takeGame(Host& live) {
   scene = live.currentScene();
   if (scene.empty()) return false;
   const std::vector<Component*> comps = sceneComponents(live);
@@ -197,9 +209,6 @@ bool GameSnapshot::take(Host& live, const Viewport& v, const PictureCache& cache
   // file's, which the copy, already started, would take for the game's.
   for (const Component* c : comps)
     if (!c->started() && live.activeInHierarchy(c->object().index())) return false;
-  viewport = v;
-  maxSize = cache.maxSize();
-  byteLimit = cache.budget() / 2;
   store.clear();
   live.store().forEach([&](std::string_view key, int value) { store.emplace_back(std::string(key), value); });
 
@@ -231,10 +240,6 @@ bool GameSnapshot::take(Host& live, const Viewport& v, const PictureCache& cache
     pending.push_back(Step{static_cast<std::size_t>(at - comps.begin()), e.step,
                            std::max<Micros>(e.due - live.now(), 0)});
   }
-  have.clear();
-  cache.forEachHeld([&](Picture p, const PictureSize& size, std::size_t bytes) {
-    have.emplace(sizeKey(p.path(), size), bytes);
-  });
   return true;
 }
 
@@ -299,8 +304,8 @@ class Lookahead::Sandbox {
     return false;
   }
 
-  // The buttons that take taps once what is under way has run out.
-  void taps(std::vector<Vec2>* out) const { tapsOf(*host_, order_, out); }
+  // The copy's game as it stands, what is still pending and its buttons included.
+  bool read(GameSnapshot* out) { return out->takeGame(*host_); }
 
   // One tap on the settled copy, then frames until things calm down; every picture shown on the
   // way is wanted.
@@ -410,29 +415,29 @@ std::vector<Lookahead::Want> Lookahead::lookAt(const std::string& contentDir, co
                                                const std::function<bool()>& stop) {
   std::vector<Want> wants;
   std::unordered_set<std::string> seen;
-  // The copy in the job's state, with what was under way run out; false when there is none.
-  auto ready = [&] {
-    if (!sandbox || sandbox->scene() != job.scene || !sandbox->restore(job)) {
+  // The copy in the state `from`; false when there is none.
+  auto ready = [&](const GameSnapshot& from) {
+    if (!sandbox || sandbox->scene() != from.scene || !sandbox->restore(from)) {
       sandbox.reset();  // one copy of the game at a time
-      sandbox = std::make_unique<Sandbox>(contentDir, job);
-      if (!sandbox->restore(job)) return false;
+      sandbox = std::make_unique<Sandbox>(contentDir, from);
+      if (!sandbox->restore(from)) return false;
     }
-    if (sandbox->settle(job, &wants, &seen)) return true;
-    sandbox.reset();
-    return false;
+    return true;
   };
-  // With something under way, the buttons are those it leaves; otherwise the live game's.
-  std::vector<Vec2> taps = job.taps;
-  bool fresh = false;  // the copy is ready for the first trial as it stands
+  // With something under way, it runs out once and the trials start from where it leaves the
+  // game, with the buttons it leaves; otherwise from the live game.
+  const GameSnapshot* from = &job;
+  GameSnapshot settled;
   if (!job.pending.empty()) {
-    if (!ready()) return wants;
-    sandbox->taps(&taps);
-    fresh = true;
+    if (!ready(job)) return wants;
+    if (!sandbox->settle(job, &wants, &seen) || !sandbox->read(&settled)) {
+      sandbox.reset();
+      return wants;
+    }
+    from = &settled;
   }
-  for (Vec2 tap : taps) {
-    if (stop()) break;
-    if (!fresh && !ready()) break;
-    fresh = false;
+  for (Vec2 tap : from->taps) {
+    if (stop() || !ready(*from)) break;
     sandbox->trial(tap, job, &wants, &seen);
     if (sandbox->spoiled()) sandbox.reset();
   }

@@ -59,6 +59,8 @@ struct GameSnapshot {
   // Reads the live host. False when there is nothing to look ahead from (no scene, or one that
   // has not started yet).
   bool take(Host& live, const Viewport& viewport, const PictureCache& cache);
+  // The game's part of that alone: scene, store, objects, fields, pending steps and buttons.
+  bool takeGame(Host& live);
   // False when nothing takes a tap now and nothing under way changes that soon (a scene about
   // to change, an advert over all): the last look ahead's pictures are still the best guess.
   bool worthLooking() const;
