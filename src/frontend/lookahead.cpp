@@ -24,6 +24,8 @@ constexpr int kCalmFrames = 3;
 constexpr int kSettleFrames = 90;
 // Rasterized surfaces waiting for the main thread: a few full views.
 constexpr std::size_t kReadyBytes = std::size_t{8} << 20;
+// Pictures one tap into the scene a tap leads to come after everything of this scene's.
+constexpr int kNextSceneDepth = 1 << 20;
 
 std::string sizeKey(const std::string& path, const PictureSize& s) {
   const PixelBox& p = s.part;
@@ -246,7 +248,7 @@ bool GameSnapshot::takeGame(Host& live) {
 bool GameSnapshot::worthLooking() const {
   if (!taps.empty()) return true;
   return std::any_of(pending.begin(), pending.end(),
-                     [](const Step& p) { return p.in < kSettleFrames * kTrialFrame; });
+                     [](const Step& p) { return p.in < (kSettleFrames + kTrialFrames) * kTrialFrame; });
 }
 
 // A headless copy of the game, put into the live game's state before every trial tap.
@@ -307,13 +309,13 @@ class Lookahead::Sandbox {
   // The copy's game as it stands, what is still pending and its buttons included.
   bool read(GameSnapshot* out) { return out->takeGame(*host_); }
 
-  // One tap on the settled copy, then frames until things calm down; every picture shown on the
-  // way is wanted.
-  void trial(Vec2 tap, const GameSnapshot& s, std::vector<Want>* wants,
+  // One tap on the settled copy (none: the player waits), then frames until things calm down;
+  // every picture shown on the way is wanted.
+  void trial(const Vec2* tap, const GameSnapshot& s, std::vector<Want>* wants,
              std::unordered_set<std::string>* seen) {
     const int serial = host_->sceneSerial();
     const std::uint64_t before = host_->drawnChanges();  // a tap can change what shows at once
-    host_->tap(tap);
+    if (tap) host_->tap(*tap);
     runUntilCalm(kTrialFrames, before, s, true, wants, seen);
     if (host_->sceneSerial() != serial) spoiled_ = true;
   }
@@ -415,6 +417,20 @@ std::vector<Lookahead::Want> Lookahead::lookAt(const std::string& contentDir, co
                                                const std::function<bool()>& stop) {
   std::vector<Want> wants;
   std::unordered_set<std::string> seen;
+  lookInto(contentDir, job, true, sandbox, stop, &wants, &seen);
+  // What a tap shows at once comes first; the later frames of its chain after.
+  // Among those, the largest first: a small picture missed is made inside a frame in a moment, a
+  // whole view is not.
+  std::stable_sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return bytesOf(a.size) > bytesOf(b.size);
+  });
+  return wants;
+}
+
+void Lookahead::lookInto(const std::string& contentDir, const GameSnapshot& job, bool intoNextScene,
+                         std::unique_ptr<Sandbox>& sandbox, const std::function<bool()>& stop,
+                         std::vector<Want>* wants, std::unordered_set<std::string>* seen) {
   // The copy in the state `from`; false when there is none.
   auto ready = [&](const GameSnapshot& from) {
     if (!sandbox || sandbox->scene() != from.scene || !sandbox->restore(from)) {
@@ -424,31 +440,54 @@ std::vector<Lookahead::Want> Lookahead::lookAt(const std::string& contentDir, co
     }
     return true;
   };
+  // A tap that leads into another scene (the title's start) is followed one tap further there:
+  // the first view of a scene is seen only for a moment before the player taps on.
+  std::vector<GameSnapshot> entered;
+  auto enter = [&] {
+    GameSnapshot next;
+    if (intoNextScene && sandbox->read(&next)) {
+      next.viewport = job.viewport;
+      next.maxSize = job.maxSize;
+      entered.push_back(std::move(next));
+    }
+    sandbox.reset();
+  };
+  auto lookIntoEntered = [&] {
+    for (const GameSnapshot& next : entered) {
+      if (stop()) break;
+      const std::size_t first = wants->size();
+      lookInto(contentDir, next, false, sandbox, stop, wants, seen);
+      for (std::size_t i = first; i < wants->size(); ++i) (*wants)[i].depth += kNextSceneDepth;
+    }
+  };
   // With something under way, it runs out once and the trials start from where it leaves the
   // game, with the buttons it leaves; otherwise from the live game.
   const GameSnapshot* from = &job;
   GameSnapshot settled;
   if (!job.pending.empty()) {
-    if (!ready(job)) return wants;
-    if (!sandbox->settle(job, &wants, &seen) || !sandbox->read(&settled)) {
+    if (!ready(job)) return;
+    if (!sandbox->settle(job, wants, seen)) {
+      enter();
+      lookIntoEntered();
+      return;
+    }
+    if (!sandbox->read(&settled)) {
       sandbox.reset();
-      return wants;
+      return;
     }
     from = &settled;
   }
-  for (Vec2 tap : from->taps) {
+  // With nothing to tap and something still to come (the title's start loading the game), the
+  // trial is waiting for it.
+  std::vector<const Vec2*> trials;
+  for (const Vec2& tap : from->taps) trials.push_back(&tap);
+  if (trials.empty() && !from->pending.empty()) trials.push_back(nullptr);
+  for (const Vec2* tap : trials) {
     if (stop() || !ready(*from)) break;
-    sandbox->trial(tap, job, &wants, &seen);
-    if (sandbox->spoiled()) sandbox.reset();
+    sandbox->trial(tap, job, wants, seen);
+    if (sandbox->spoiled()) enter();
   }
-  // What a tap shows at once comes first; the later frames of its chain after.
-  // Among those, the largest first: a small picture missed is made inside a frame in a moment, a
-  // whole view is not.
-  std::stable_sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) {
-    if (a.depth != b.depth) return a.depth < b.depth;
-    return bytesOf(a.size) > bytesOf(b.size);
-  });
-  return wants;
+  lookIntoEntered();
 }
 
 void Lookahead::run() {

@@ -61,8 +61,8 @@ struct GameSnapshot {
   bool take(Host& live, const Viewport& viewport, const PictureCache& cache);
   // The game's part of that alone: scene, store, objects, fields, pending steps and buttons.
   bool takeGame(Host& live);
-  // False when nothing takes a tap now and nothing under way changes that soon (a scene about
-  // to change, an advert over all): the last look ahead's pictures are still the best guess.
+  // False when nothing takes a tap now and nothing under way is due within a trial's reach: the
+  // last look ahead's pictures are still the best guess.
   bool worthLooking() const;
 };
 
@@ -100,6 +100,9 @@ class Lookahead {
   };
   static std::vector<Want> lookAt(const std::string& contentDir, const GameSnapshot& job,
                                   std::unique_ptr<Sandbox>& sandbox, const std::function<bool()>& stop);
+  static void lookInto(const std::string& contentDir, const GameSnapshot& job, bool intoNextScene,
+                       std::unique_ptr<Sandbox>& sandbox, const std::function<bool()>& stop,
+                       std::vector<Want>* wants, std::unordered_set<std::string>* seen);
   void run();
 
   std::string contentDir_;

@@ -85,6 +85,24 @@ TEST(Lookahead, TheTitlesStartPreparesTheGamesFirstView) {
   game.seconds(3);  // the opening's wall is gone: the start button takes taps
   std::vector<std::string> w = game.wanted();
   EXPECT_TRUE(has(w, "pictures/views/MAE.svg 700x600"));
+  // And one tap into the game: its first view is on screen only until the player taps on.
+  for (const char* view : {"USIRO", "SANDAN", "DOOR1"})
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view;
+  EXPECT_LT(std::find(w.begin(), w.end(), "pictures/views/MAE.svg 700x600"),
+            std::find(w.begin(), w.end(), "pictures/views/USIRO.svg 700x600"))
+      << "the game's first view before what is one tap from it";
+  // Once started, nothing takes a tap until the game loads: the look ahead waits with the player.
+  game.tap("Btn_Title_NewGame");
+  game.host->frame();
+  w = game.wanted();
+  for (const char* view : {"MAE", "USIRO", "SANDAN", "DOOR1"})
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view << ", after the start";
+  // And when the game loads while what is under way runs out.
+  game.seconds(3.5);
+  ASSERT_EQ(game.host->currentScene(), "TitleScene");
+  w = game.wanted();
+  for (const char* view : {"USIRO", "SANDAN", "DOOR1"})
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view << ", as the game loads";
 }
 
 TEST(Lookahead, ALookAheadDuringAChainStartsWhereTheChainEnds) {
