@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -71,6 +74,16 @@ void draw(Batch& b, int i) {
 
 thread_local bool drawingAhead = false;
 
+// The cores this process may run on: under a CPU mask (taskset, a container's cpuset) fewer than
+// the machine has, and a thread more than those only takes turns.
+int usableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // Threads that take bands from the newest call not drawn ahead of need, else from the newest:
 // a picture the screen needs now gets the help, and every other call's own thread keeps drawing
 // its bands meanwhile, so none stops.
@@ -82,7 +95,7 @@ class Pool {
   }
 
   static int size() {
-    static const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 8);
+    static const int n = std::clamp(usableCores() - 1, 1, 8);
     return n;
   }
 
