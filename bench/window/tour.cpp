@@ -248,7 +248,7 @@ int run(int argc, char** argv) {
       return 2;
     }
   }
-  frontend::mapLargeBuffersApart();
+  frontend::keepTheHeapSmall();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "window_tour: no display: " << SDL_GetError() << "\n";
     return 2;

@@ -365,7 +365,7 @@ int Game::run() {
 }  // namespace
 
 int play(const PlayOptions& options) {
-  mapLargeBuffersApart();
+  keepTheHeapSmall();
   std::string why;
   auto noDisplayError = [&] {
     std::cerr << "tobira play: no display (" << why

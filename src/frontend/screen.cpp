@@ -10,10 +10,14 @@
 
 namespace tobira::frontend {
 
-void mapLargeBuffersApart() {
+void keepTheHeapSmall() {
 #if defined(__GLIBC__)
   // glibc raises its threshold after the first large free; fixing it keeps it at 256 KiB.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // A heap per thread holds each raster thread's freed memory apart (2-3 MB more at the peak at
+  // 1080x1920) and saved no measurable time: each thread's cache of small blocks takes most of
+  // the locking away.
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

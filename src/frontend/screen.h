@@ -15,8 +15,10 @@ struct SDL_Window;
 namespace tobira::frontend {
 
 // Pixel buffers of a few megabytes come and go with every view: give each its own mapping, so
-// that freeing one returns it to the system instead of leaving the heap at its peak.
-void mapLargeBuffersApart();
+// that freeing one returns it to the system instead of leaving the heap at its peak; and one heap
+// for all threads, so the raster threads' freed memory is not held once per thread. Call before
+// any thread starts.
+void keepTheHeapSmall();
 
 // The renderer for a game window: SDL's software renderer unless SDL_RENDER_DRIVER names another.
 SDL_Renderer* createWindowRenderer(SDL_Window* window);
