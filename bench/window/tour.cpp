@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -91,14 +92,17 @@ class Tour {
     } else if (drew && into) {
       into->push_back(ms(spent));
       const bool rasterized = screen_->drawer().pictures().rasterizations() != r0;
-      if (into == &figures.tapFrames && ms(spent) > 1000.0 / 60) {
-        ++figures.over;
-        if (why)
-          std::printf("over: %.1f ms, %d frames after tap %d, %s; at the tap %d frames settled, %s; %s\n",
+      if (into == &figures.tapFrames && why) {
+        char line[300];
+        std::snprintf(line, sizeof line, "%.1f ms, %d frames after tap %d, %s; at the tap %d frames settled, %s; %s",
                       ms(spent), sinceTap_, taps_, lastTap_.c_str(), settledAtTap_,
                       busyAtTap_ ? "looking ahead" : "look ahead done",
                       rasterized ? "rasterized in the frame" : "nothing rasterized");
+        slowest.emplace_back(ms(spent), line);
+        std::sort(slowest.begin(), slowest.end(), std::greater<>());
+        if (slowest.size() > 5) slowest.pop_back();
       }
+      if (into == &figures.tapFrames && ms(spent) > 1000.0 / 60) ++figures.over;
       if (rasterized) ++figures.rasterizedInFrame;
     }
     if (why) {
@@ -194,7 +198,8 @@ class Tour {
 
   Figures figures;
   int visited = 0;
-  bool why = false;  // print each tap frame over 16.7 ms and what came before it, and where the peak came
+  bool why = false;  // print the slowest tap frames and what came before them, and where the peak came
+  std::vector<std::pair<double, std::string>> slowest;
   long peakKb = 0;
   std::string peakAt;
   const frontend::PictureCache& pictures() { return screen_->drawer().pictures(); }
@@ -283,7 +288,10 @@ int run(int argc, char** argv) {
                 static_cast<unsigned long long>(tour.pictures().rasterizations()));
     std::printf("peak RSS %.1f MB, RSS now %.1f MB\n", static_cast<double>(statusKb("VmHWM:")) / 1024,
                 static_cast<double>(statusKb("VmRSS:")) / 1024);
-    if (why) std::printf("the peak came %s\n", tour.peakAt.c_str());
+    if (why) {
+      std::printf("the peak came %s\n", tour.peakAt.c_str());
+      for (const auto& [spent, line] : tour.slowest) std::printf("slow: %s\n", line.c_str());
+    }
   }
   std::remove(save.c_str());
   std::remove((save + "-wal").c_str());
