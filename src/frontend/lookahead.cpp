@@ -408,7 +408,7 @@ std::vector<Lookahead::Ready> Lookahead::wanted(const std::string& contentDir, c
   std::unique_ptr<Sandbox> sandbox;
   std::vector<Ready> out;
   for (const Want& w : lookAt(contentDir, s, sandbox, [] { return false; }))
-    out.push_back(Ready{w.picture, w.size, false, Raster{}});
+    out.push_back(Ready{w.picture, w.size, false, false, Raster{}});
   return out;
 }
 
@@ -528,7 +528,29 @@ void Lookahead::run() {
           if (listed.insert(sizeKey(w.picture, w.size)).second) wants.push_back(w);
       }
       carried.clear();
+      // What is held already is kept at once, before anything is made: until then it counts as
+      // the older look ahead's, and a texture made meanwhile could push it out. Keeping holds
+      // nothing more, so only the held count against the limit here.
+      std::vector<Ready> keeps;
       std::size_t bytes = 0;
+      for (std::size_t i = 0; i < wants.size() && bytes <= job->byteLimit; ++i) {
+        const Want& w = wants[i];
+        if (auto had = job->have.find(sizeKey(w.picture, w.size)); had != job->have.end()) {
+          bytes += had->second;
+          keeps.push_back(Ready{w.picture, w.size, false, false, Raster{}});
+        }
+      }
+      bool first = true;
+      if (!keeps.empty()) {
+        keeps.front().listStarts = true;
+        first = false;
+        {
+          std::lock_guard lock(mutex_);
+          for (Ready& k : keeps) ready_.push_back(std::move(k));
+        }
+        if (wake_) wake_();
+      }
+      bytes = 0;
       const std::string root = contentDir_ + "/";
       for (std::size_t i = 0; i < wants.size(); ++i) {
         const Want& w = wants[i];
@@ -539,19 +561,18 @@ void Lookahead::run() {
           carriedMax = job->maxSize;
           break;
         }
-        // A texture already made only needs keeping; the rest is rasterized here. What counts
-        // against the limit is what will be held: a clear or one-colour picture holds nothing.
-        Ready ready{w.picture, w.size, false, Raster{}};
-        std::size_t held = 0;
+        // What is held was kept above; the rest is rasterized here. What counts against the
+        // limit is what will be held: a clear or one-colour picture holds nothing.
         if (auto had = job->have.find(sizeKey(w.picture, w.size)); had != job->have.end()) {
-          held = had->second;
-        } else {
-          if (!rasterizePart(root + w.picture, w.size, &ready.raster))
-            continue;  // the main thread warns when it needs the picture itself
-          ready.made = true;
-          held = heldBy(ready.raster);
+          bytes += had->second;
+          continue;
         }
-        bytes += held;
+        Ready ready{w.picture, w.size, true, false, Raster{}};
+        if (!rasterizePart(root + w.picture, w.size, &ready.raster))
+          continue;  // the main thread warns when it needs the picture itself
+        bytes += heldBy(ready.raster);
+        ready.listStarts = first;
+        first = false;
         {
           // Surfaces wait for the main thread within a bound: memory, not speed, is short here.
           std::unique_lock lock(mutex_);

@@ -72,6 +72,9 @@ class Lookahead {
     std::string picture;  // content path
     PictureSize size;
     bool made = false;  // false: the texture is held already and only to be kept
+    // The first of a look ahead's list: from here on what older ones wanted is not one tap away.
+    // The pictures it keeps come right after it, before any it makes.
+    bool listStarts = false;
     Raster raster;
   };
 

@@ -86,7 +86,7 @@ class PictureCache {
   // Takes a part rasterized elsewhere (ahead of need) as the picture's texture at that size;
   // frees the surface. It counts as shown now, so it outlives older pictures.
   void adopt(Picture picture, const PictureSize& size, Raster raster);
-  // A new look ahead begins: what it keeps or adopts from now on is what is one tap away.
+  // A new look ahead's list begins: what it keeps or adopts from now on is what is one tap away.
   void beginLookahead() { ++lookahead_; }
   // Counts a texture already held as one tap away, so it is kept like a picture just adopted.
   void keep(Picture picture, const PictureSize& size);

@@ -48,8 +48,10 @@ Screen::Seen Screen::seen() const {
 bool Screen::adoptPrepared(int most) {
   if (!lookahead_) return false;
   Lookahead::Ready r;
-  for (int i = 0; i < most; ++i) {
+  // Keeping a texture costs nothing: only those made count against `most`.
+  for (int made = 0; made < most;) {
     if (!lookahead_->take(&r)) return false;
+    if (r.listStarts) drawer_.pictures().beginLookahead();
     // A picture of a scene not loaded yet (the game's first view during the title) is known
     // from here on.
     AssetLibrary& assets = host_.assets();
@@ -58,10 +60,12 @@ bool Screen::adoptPrepared(int most) {
       if (r.raster.surface) SDL_FreeSurface(r.raster.surface);  // made for another size of the window
       continue;
     }
-    if (r.made)
+    if (r.made) {
       drawer_.pictures().adopt(p, r.size, r.raster);
-    else
+      ++made;
+    } else {
       drawer_.pictures().keep(p, r.size);
+    }
   }
   return lookahead_->busy();
 }
@@ -88,7 +92,6 @@ bool Screen::lookAhead(const Viewport& v) {
   lookedAt_ = host_.drawnChanges();
   lookedScale_ = v.scale;
   if (!s.worthLooking()) return true;
-  drawer_.pictures().beginLookahead();
   lookahead_->lookFrom(std::move(s));
   return true;
 }
