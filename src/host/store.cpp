@@ -225,11 +225,13 @@ void PreferenceStore::checkpoint() {
 void PreferenceStore::reportCommit(const char* stage) {
   int fd = commitLog();
   if (fd < 0) return;
-  char line[64];
-  int n = std::snprintf(line, sizeof line, "%s %016llx\n", stage,
-                        static_cast<unsigned long long>(storeFingerprint(*this)));
+  char fingerprint[24];
+  std::snprintf(fingerprint, sizeof fingerprint, "%016llx",
+                static_cast<unsigned long long>(storeFingerprint(*this)));
+  // The store's name too: the game keeps more than one store, each in its own file.
+  const std::string line = std::string(stage) + " " + fingerprint + " " + path_ + "\n";
   // One write(2) per line: whole lines reach the file even when the process is killed next.
-  if (n > 0 && ::write(fd, line, static_cast<std::size_t>(n)) != n) return;
+  if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return;
 }
 
 }  // namespace tobira

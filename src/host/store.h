@@ -165,7 +165,8 @@ std::uint64_t storeFingerprint(const StoreRows& rows);
 std::uint64_t storeFingerprint(const PreferenceStore& store);
 
 // Test-only: when TOBIRA_COMMIT_LOG names a file, every store of the process appends a line
-// "pending FINGERPRINT" before each commit and "returned FINGERPRINT" once it has returned, so a test
-// that kills the process knows which states the file may hold. Read once, at the first open.
+// "pending FINGERPRINT NAME" before each commit and "returned FINGERPRINT NAME" once it has
+// returned (NAME: the store's file), so a test that kills the process knows which states each
+// file may hold. Read once, at the first open.
 
 }  // namespace tobira

@@ -40,9 +40,11 @@ std::vector<std::string> sessionArgs(const std::string& save) {
   return args;
 }
 
-// What the child said through its commit log: the last state it committed and got back, and a
-// state it had begun committing when it died.
+// What the child said through its commit log of the save's store (the settings keep a store of
+// their own, logged too): the last state it committed and got back, and a state it had begun
+// committing when it died.
 struct Reported {
+  std::string store;  // the save's file, as the child was given it
   int returned = 0;
   std::string lastReturned;
   std::string inFlight;
@@ -54,10 +56,14 @@ struct Reported {
     while ((end = partial.find('\n')) != std::string::npos) {
       std::string line = partial.substr(0, end);
       partial.erase(0, end + 1);
-      if (line.starts_with("pending ")) {
-        inFlight = line.substr(8);
-      } else if (line.starts_with("returned ")) {
-        lastReturned = line.substr(9);
+      // "STAGE FINGERPRINT NAME"
+      const std::size_t a = line.find(' '), b = a == std::string::npos ? a : line.find(' ', a + 1);
+      if (b == std::string::npos || line.substr(b + 1) != store) continue;
+      const std::string stage = line.substr(0, a), fingerprint = line.substr(a + 1, b - a - 1);
+      if (stage == "pending") {
+        inFlight = fingerprint;
+      } else if (stage == "returned") {
+        lastReturned = fingerprint;
         inFlight.clear();
         ++returned;
       }
@@ -108,6 +114,7 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
     const Clock::time_point started = Clock::now();
 
     Reported reported;
+    reported.store = save;
     bool ended = false;
     Clock::time_point killAt = aim == Aim::AnyTime ? started + anyTime : Clock::time_point::max();
     char buffer[4096];
