@@ -531,14 +531,16 @@ void Lookahead::run() {
       // What is held already is kept at once, before anything is made: until then it counts as
       // the older look ahead's, and a texture made meanwhile could push it out. Keeping holds
       // nothing more, so only the held count against the limit here.
+      std::vector<const std::size_t*> held(wants.size(), nullptr);  // bytes of what is held
+      for (std::size_t i = 0; i < wants.size(); ++i)
+        if (auto had = job->have.find(sizeKey(wants[i].picture, wants[i].size)); had != job->have.end())
+          held[i] = &had->second;
       std::vector<Ready> keeps;
       std::size_t bytes = 0;
       for (std::size_t i = 0; i < wants.size() && bytes <= job->byteLimit; ++i) {
-        const Want& w = wants[i];
-        if (auto had = job->have.find(sizeKey(w.picture, w.size)); had != job->have.end()) {
-          bytes += had->second;
-          keeps.push_back(Ready{w.picture, w.size, false, false, Raster{}});
-        }
+        if (!held[i]) continue;
+        bytes += *held[i];
+        keeps.push_back(Ready{wants[i].picture, wants[i].size, false, false, Raster{}});
       }
       bool first = true;
       if (!keeps.empty()) {
@@ -563,8 +565,8 @@ void Lookahead::run() {
         }
         // What is held was kept above; the rest is rasterized here. What counts against the
         // limit is what will be held: a clear or one-colour picture holds nothing.
-        if (auto had = job->have.find(sizeKey(w.picture, w.size)); had != job->have.end()) {
-          bytes += had->second;
+        if (held[i]) {
+          bytes += *held[i];
           continue;
         }
         Ready ready{w.picture, w.size, true, false, Raster{}};
