@@ -4,13 +4,16 @@ encoded to MP3), the font, the icons, and a service worker that precaches every 
 version made from their contents.
 
   build_site.py --core DIR --out DIR [--content DIR] [--cache DIR]
+  build_site.py --check-out --out DIR     only check that DIR may be written (exit 2 when not)
+
+Into a folder that holds an earlier build only the files a build writes are replaced (their list
+is kept in DIR/.tobira-site); every other file (.git, CNAME, a host's config) is left alone.
 """
 import argparse
 import gzip
 import hashlib
 import json
 import os
-import shutil
 import subprocess
 import sys
 
@@ -176,14 +179,96 @@ def service_worker(files, version):
         '["__FILES__"]', json.dumps(precache, indent=1)).encode()
 
 
+MANIFEST = ".tobira-site"  # the files the last build wrote, one path a line, beside them
+# What a fresh deploy folder may hold that is not the site's: a host's config, a repository.
+HOST_FILES = {"CNAME"}
+
+
+class Refused(Exception):
+    pass
+
+
+def inside(path, folder):
+    return path == folder or path.startswith(folder.rstrip(os.sep) + os.sep)
+
+
+def check_out(out):
+    """The folder to write the site into, resolved (links followed); Refused when it is not one the
+    build may write: the source tree outside build/, a file, an empty name, or a folder that holds
+    something else than an earlier build or a host's own files."""
+    if not out:
+        raise Refused("--out needs a folder, not an empty name")
+    real = os.path.realpath(out)
+    if os.path.lexists(out) and not os.path.isdir(real):
+        raise Refused(f"--out {out}: not a folder")
+    root = os.path.realpath(ROOT)
+    if inside(root, real):
+        raise Refused(f"--out {out}: {real} holds the source tree; name a folder outside it or under build/")
+    if inside(real, root) and not inside(real, os.path.join(root, "build")) or real == os.path.join(root, "build"):
+        raise Refused(f"--out {out}: {real} is inside the source tree; name a folder outside it or under build/")
+    if os.path.isdir(real):
+        names = os.listdir(real)
+        ours = MANIFEST in names or "sw.js" in names
+        foreign = [n for n in names if not n.startswith(".") and n not in HOST_FILES]
+        if foreign and not ours:
+            raise Refused(f"--out {out}: {real} is not empty and holds no earlier build; name an empty folder")
+    return real
+
+
+def owned(out):
+    """What the earlier build in `out` wrote, by the manifest; none for a build made before there was one."""
+    try:
+        with open(os.path.join(out, MANIFEST), encoding="utf-8") as f:
+            names = [line.rstrip("\n") for line in f if line.strip()]
+    except FileNotFoundError:
+        return []
+    # Only plain relative paths inside the folder: the manifest is ours but the folder is not.
+    return [n for n in names if not os.path.isabs(n) and ".." not in n.split("/")]
+
+
+def write_site(out, files):
+    """Writes every file whole (a neighbour renamed over it); removes what the last build wrote and
+    this one does not; leaves every other file alone."""
+    os.makedirs(out, exist_ok=True)
+    for name, data in files.items():
+        path = os.path.join(out, name)
+        write(path + ".tmp", data)
+        os.replace(path + ".tmp", path)
+    for name in owned(out):
+        if name in files:
+            continue
+        path = os.path.join(out, name)
+        if os.path.isfile(path) and not os.path.islink(path):
+            os.remove(path)
+            parent = os.path.dirname(path)
+            while parent != out and os.path.isdir(parent) and not os.listdir(parent):
+                os.rmdir(parent)
+                parent = os.path.dirname(parent)
+    listing = "".join(n + "\n" for n in sorted(files))
+    write(os.path.join(out, MANIFEST + ".tmp"), listing.encode())
+    os.replace(os.path.join(out, MANIFEST + ".tmp"), os.path.join(out, MANIFEST))
+
+
 def main(argv):
     ap = argparse.ArgumentParser(prog="build_site.py", description=__doc__.splitlines()[0])
-    ap.add_argument("--core", required=True, help="folder holding the built wasm core")
-    ap.add_argument("--out", required=True, help="folder to write the site into (replaced)")
+    ap.add_argument("--core", help="folder holding the built wasm core")
+    ap.add_argument("--out", required=True,
+                    help="folder to write the site into: new, empty, or holding an earlier build")
+    ap.add_argument("--check-out", action="store_true", help="only check that --out may be written")
     ap.add_argument("--content", default=os.path.join(ROOT, "content"), help="content folder")
     ap.add_argument("--cache", default=os.path.join(ROOT, "build", "web-cache"),
                     help="where encoded sounds and the font subset are kept between builds")
     args = ap.parse_args(argv)
+    try:
+        out = check_out(args.out)
+    except Refused as e:
+        print(f"build_site.py: {e}", file=sys.stderr)
+        return 2
+    if args.check_out:
+        return 0
+    if not args.core:
+        print("build_site.py: --core DIR is required", file=sys.stderr)
+        return 2
     tmp = os.path.join(args.cache, "tmp")
     os.makedirs(tmp, exist_ok=True)
     try:
@@ -193,21 +278,13 @@ def main(argv):
         return 1
     version = version_of(files)
     files["sw.js"] = service_worker(files, version)
-    out = os.path.abspath(args.out)
-    if os.path.isdir(out):
-        if not os.path.isfile(os.path.join(out, "sw.js")) and os.listdir(out):
-            print(f"build_site.py: {out}: not empty and not a built site; refusing to replace it",
-                  file=sys.stderr)
-            return 1
-        shutil.rmtree(out)
-    for name, data in files.items():
-        write(os.path.join(out, name), data)
     raw = sum(len(v) for v in files.values())
     packed = sum(len(gzip.compress(v, 9, mtime=0)) if not name.endswith((".png", ".mp3", ".woff2"))
                  else len(v) for name, v in files.items())
     sizes = {"version": version, "files": len(files), "bytes": raw, "gzip_bytes": packed}
-    write(os.path.join(out, "sizes.json"), (json.dumps(sizes) + "\n").encode())
-    print(f"web site {version}: {len(files)} files, {raw / 1e6:.2f} MB, {packed / 1e6:.2f} MB gzipped -> {out}")
+    files["sizes.json"] = (json.dumps(sizes) + "\n").encode()
+    write_site(out, files)
+    print(f"web site {version}: {len(files) - 1} files, {raw / 1e6:.2f} MB, {packed / 1e6:.2f} MB gzipped -> {out}")
     return 0
 
 
