@@ -1,6 +1,5 @@
-// Rasterizing a full view and a full background as the window does at 720 x 1280: in one band on
-// the calling thread (as before bands), in 4 bands (about what a phone's cores give) and in as
-// many bands as there are threads.
+// Rasterizing a full view and a full background as the window does at 720 x 1280: on the calling
+// thread alone and with the pool's help (run under `taskset -c 0-3` for what a phone's cores give).
 #include <benchmark/benchmark.h>
 
 #ifdef TOBIRA_HAVE_FRONTEND
@@ -23,13 +22,13 @@ std::string readPicture(const char* path) {
   return text.str();
 }
 
-// args: full width, full height, most bands (0: as many as threads)
+// args: full width, full height, threads (1: the calling thread alone, 0: the pool helps)
 void rasterize(benchmark::State& state, const char* path) {
   const std::string doc = readPicture(path);
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  const int bands = static_cast<int>(state.range(2));
+  const int threads = static_cast<int>(state.range(2));
   for (auto _ : state) {
-    SDL_Surface* s = tobira::frontend::rasterizeSvg(doc, w, h, SDL_Rect{0, 0, w, h}, bands);
+    SDL_Surface* s = tobira::frontend::rasterizeSvg(doc, w, h, SDL_Rect{0, 0, w, h}, threads);
     if (!s) {
       state.SkipWithError(SDL_GetError());
       break;
@@ -47,13 +46,11 @@ void BM_RasterizeBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_RasterizeView)
     ->Args({720, 617, 1})
-    ->Args({720, 617, 4})
     ->Args({720, 617, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_RasterizeBackground)
     ->Args({720, 1620, 1})
-    ->Args({720, 1620, 4})
     ->Args({720, 1620, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

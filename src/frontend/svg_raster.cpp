@@ -1,5 +1,6 @@
 // Bands of a picture are drawn as whole documents cut to their rows (viewBox), so each is an
-// independent rasterization that any thread can run.
+// independent rasterization that any thread can run. Where the bands fall depends on the picture's
+// size alone, never on the threads: the same picture gives the same pixels on any machine.
 #include "frontend/svg_raster.h"
 
 #include <SDL.h>
@@ -24,8 +25,9 @@
 namespace tobira::frontend {
 namespace {
 
-// Below this a band's share of parsing the whole document outweighs what it saves.
-constexpr int kMinBandRows = 64;
+// Bands start at multiples of this many rows of the whole picture. Each band parses the whole
+// document again, so much thinner bands cost more than they share out.
+constexpr int kBandRows = 96;
 constexpr int kMaxSide = 16384;
 
 struct Band {
@@ -170,7 +172,7 @@ void lowerRasterPriorityOfThisThread() {
   drawingAhead = true;
 }
 
-SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect part, int bands) {
+SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect part, int threads) {
   if (fullW <= 0 || fullH <= 0 || fullW > kMaxSide || fullH > kMaxSide) {
     SDL_SetError("cannot draw an SVG picture at %dx%d pixels", fullW, fullH);
     return nullptr;
@@ -194,15 +196,18 @@ SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect p
   batch.fullH = fullH;
   batch.part = part;
   batch.ahead = drawingAhead;
-  int n = bands > 0 ? bands : rasterThreads();
-  n = std::clamp(std::min(n, part.h / kMinBandRows), 1, part.h);
+  // Band edges at fixed rows of the whole picture, clipped to the part.
+  const int first = part.y / kBandRows, last = (part.y + part.h - 1) / kBandRows;
+  const int n = last - first + 1;
   batch.bands.resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    batch.bands[i].y = static_cast<int>(static_cast<long long>(part.h) * i / n);
-    batch.bands[i].h = static_cast<int>(static_cast<long long>(part.h) * (i + 1) / n) - batch.bands[i].y;
+    const int top = std::max(part.y, (first + i) * kBandRows);
+    const int bottom = std::min(part.y + part.h, (first + i + 1) * kBandRows);
+    batch.bands[i].y = top - part.y;
+    batch.bands[i].h = bottom - top;
   }
-  if (n == 1)
-    draw(batch, 0);
+  if (n == 1 || threads == 1)
+    for (int i = 0; i < n; ++i) draw(batch, i);
   else
     Pool::get().run(batch);
 

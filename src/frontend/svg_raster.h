@@ -12,10 +12,11 @@ namespace tobira::frontend {
 // The region `part` of the document when the whole is drawn to fill exactly fullW x fullH pixels
 // (stretched as an image stretches its picture), as a part.w x part.h surface in
 // SDL_PIXELFORMAT_RGBA32. `part` must lie inside the picture. The part is cut in horizontal bands
-// drawn at once by the calling thread and a small pool shared by the process; `bands` caps their
-// number (0: as many as there are threads, 1: the calling thread alone). Any thread may call it,
-// the pool's own included. Null with SDL's error set on failure; never a partly drawn surface.
-SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect part, int bands = 0);
+// at fixed rows of the whole picture, drawn at once by the calling thread and a small pool shared
+// by the process (`threads` 1: by the calling thread alone); the pixels are the same however many
+// threads draw them. Any thread may call it, the pool's own included. Null with SDL's error set on
+// failure; never a partly drawn surface.
+SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect part, int threads = 0);
 
 // The same of an SVG file.
 SDL_Surface* rasterizeSvgFile(const std::string& file, int fullW, int fullH, SDL_Rect part);

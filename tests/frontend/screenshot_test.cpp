@@ -3,10 +3,13 @@
 #ifdef TOBIRA_HAVE_FRONTEND
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "frontend_fixture.h"
 
@@ -17,10 +20,11 @@ std::string quoted(const std::string& s) {
   return "'" + s + "'";
 }
 
-int screenshot(const std::string& png, const std::string& extra) {
-  std::string cmd = quoted(TOBIRA_BINARY) + " screenshot --content " + quoted(kContent) + " --script " +
-                    quoted(std::string(TOBIRA_SOURCE_DIR) + "/tests/frontend/draw.tscript") + " --out " +
-                    quoted(png) + " " + extra + " >/dev/null 2>&1";
+int screenshot(const std::string& png, const std::string& extra,
+               const std::string& script = std::string(TOBIRA_SOURCE_DIR) + "/tests/frontend/draw.tscript",
+               const std::string& content = kContent, const std::string& prefix = "") {
+  std::string cmd = prefix + quoted(TOBIRA_BINARY) + " screenshot --content " + quoted(content) + " --script " +
+                    quoted(script) + " --out " + quoted(png) + " " + extra + " >/dev/null 2>&1";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -43,6 +47,33 @@ TEST(ScreenshotCommandTest, WritesTheScriptsLastFrameAtCanvasSize) {
   EXPECT_TRUE(pixelAt(b.get(), static_cast<int>(edge.x), static_cast<int>(edge.y)).near({255, 26, 153}, 1));
   // A folder that cannot be written to is a failure, not a silent success.
   EXPECT_NE(screenshot(dir + "/no/such/folder/x.png", ""), 0);
+}
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The same picture on one core as on every core the process may use: the README's pictures can be
+// made again anywhere.
+TEST(ScreenshotCommandTest, SameBytesOnOneCoreAndOnMany) {
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &set)) ++first;
+  std::string dir = ::testing::TempDir() + "/tobira_screenshot_cores_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  const std::string source = TOBIRA_SOURCE_DIR;
+  for (const char* name : {"title", "game"}) {
+    std::string script = source + "/docs/screenshots/" + name + ".tscript";
+    std::string one = dir + "/" + name + "-one.png", many = dir + "/" + name + "-many.png";
+    ASSERT_EQ(screenshot(one, "", script, source + "/content", "taskset -c " + std::to_string(first) + " "), 0);
+    ASSERT_EQ(screenshot(many, "", script, source + "/content"), 0);
+    std::string a = bytesOf(one), b = bytesOf(many);
+    EXPECT_FALSE(a.empty()) << name;
+    EXPECT_TRUE(a == b) << name << ": " << one << " and " << many << " differ";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

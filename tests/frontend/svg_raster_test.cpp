@@ -52,8 +52,8 @@ constexpr const char* kShapes =
 // a pixel wrong is off by far more.
 constexpr int kLargestDrift = 48;
 
-// A part is the same pixels as that region of the whole, whether drawn in bands or not, but for
-// the drift along slanted edges.
+// A part is the same pixels as that region of the whole, however many threads draw it, but for
+// the drift along slanted edges; the whole is the very same bytes on any number of threads.
 TEST(SvgRasterTest, BandsAndPartsMatchTheWhole) {
   struct Picture {
     const char* what;
@@ -73,14 +73,17 @@ TEST(SvgRasterTest, BandsAndPartsMatchTheWhole) {
                               {0, c.h - 70, c.w, 70},
                               {c.w - 1, 5, 1, 1}};
     for (const SDL_Rect& p : parts)
-      for (int bands : {0, 1, 3}) {
-        SurfacePtr part(rasterizeSvg(c.doc, c.w, c.h, p, bands));
+      for (int threads : {0, 1, 3}) {
+        SurfacePtr part(rasterizeSvg(c.doc, c.w, c.h, p, threads));
         ASSERT_TRUE(part) << SDL_GetError();
         ASSERT_EQ(part->w, p.w);
         ASSERT_EQ(part->h, p.h);
         EXPECT_LE(largestDifference(whole.get(), part.get(), p.x, p.y), kLargestDrift)
-            << c.what << " part " << p.x << "," << p.y << " " << p.w << "x" << p.h << " in " << bands
-            << " bands";
+            << c.what << " part " << p.x << "," << p.y << " " << p.w << "x" << p.h << " on " << threads
+            << " threads";
+        if (p.w == c.w && p.h == c.h) {
+          EXPECT_EQ(largestDifference(whole.get(), part.get(), 0, 0), 0) << c.what << " on " << threads << " threads";
+        }
       }
   }
 }
