@@ -55,7 +55,8 @@ file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 file(GLOB WEB_FIXTURE_SOURCES CONFIGURE_DEPENDS tests/fixtures/*.cpp)
 add_executable(tobira_script src/app/main/main.cpp ${WEB_APP_SOURCES} ${WEB_FIXTURE_SOURCES})
 target_link_libraries(tobira_script PRIVATE tobira_web_game tobira_web_host)
-target_compile_definitions(tobira_script PRIVATE TOBIRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_compile_definitions(tobira_script PRIVATE TOBIRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                 TOBIRA_VERSION="${PROJECT_VERSION}")
 target_link_options(tobira_script PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0)
 set_target_properties(tobira_script PROPERTIES SUFFIX ".js")

@@ -4,6 +4,7 @@
   content/tools/build.py          write content/scenes/*.json, pictures, sounds, tests/scenarios/clues.tscript
   content/tools/build.py --check  exit 1 when a generated file is missing or out of date
 """
+import argparse
 import json
 import os
 import sys
@@ -71,8 +72,15 @@ def leftovers(files):
     return sorted(out)
 
 
-def main():
-    check = "--check" in sys.argv[1:]
+def main(argv):
+    ap = argparse.ArgumentParser(
+        prog="content/tools/build.py",
+        description="Generates the shipped scenes (content/scenes/*.json), their pictures and sounds, the "
+                    "web game's icons, the content index and tests/scenarios/clues.tscript. Without --check "
+                    "it writes every file that differs and removes generated files no scene makes.")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; exit 1 when a generated file is missing or out of date")
+    check = ap.parse_args(argv).check
     stale = []
     try:
         files = outputs()
@@ -110,4 +118,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

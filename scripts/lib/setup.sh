@@ -1,25 +1,48 @@
-# Shared set-up for scripts/test and scripts/play: Debian packages, configure, build.
-# Sourced, not run.
+# Shared set-up for scripts/play, scripts/test and scripts/web: Debian packages, configure, build.
+# Sourced, not run. CMAKE_BUILD_PARALLEL_LEVEL=N (CMake's own variable) limits every build to N jobs.
 
-TOBIRA_PACKAGES=(
-  build-essential cmake ninja-build pkg-config python3
-  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
+# What each use needs, and no more: a player builds the desktop game alone.
+TOBIRA_PACKAGES_PLAY=(
+  build-essential cmake ninja-build pkg-config
+  libsqlite3-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+)
+# The web game: the wasm core and the site (sounds as MP3, the font subset).
+TOBIRA_PACKAGES_WEB=(
+  cmake ninja-build python3 nlohmann-json3-dev fonts-dejavu-core
+  emscripten lame python3-fonttools python3-brotli
+)
+# The tests: GoogleTest, Google Benchmark, a virtual display, the fuzzers' clang, the browsers'.
+TOBIRA_PACKAGES_TEST=(
+  "${TOBIRA_PACKAGES_PLAY[@]}" "${TOBIRA_PACKAGES_WEB[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb xauth xdotool
   clang-14 libclang-rt-14-dev
-  emscripten
-  chromium lame python3-fonttools python3-brotli
+  chromium
 )
-# node and npm may come from elsewhere than Debian (NodeSource's nodejs holds npm).
-command -v node >/dev/null || TOBIRA_PACKAGES+=(nodejs)
-command -v npm >/dev/null || TOBIRA_PACKAGES+=(npm)
-# Only the tests and benchmarks need these; `tobira_install_packages play` leaves them out.
-TOBIRA_TEST_ONLY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool chromium npm)
+# The .deb: Debian's packaging tools.
+TOBIRA_PACKAGES_PACKAGE=("${TOBIRA_PACKAGES_PLAY[@]}" dpkg-dev fakeroot lintian)
 
+# tobira_install_packages play|web|test|package: installs what that use needs and is missing.
 tobira_install_packages() {
+  local wanted=()
+  case "${1:-test}" in
+    play) wanted=("${TOBIRA_PACKAGES_PLAY[@]}") ;;
+    web) wanted=("${TOBIRA_PACKAGES_WEB[@]}") ;;
+    test) wanted=("${TOBIRA_PACKAGES_TEST[@]}") ;;
+    package) wanted=("${TOBIRA_PACKAGES_PACKAGE[@]}") ;;
+    *) echo "tobira_install_packages: unknown use $1" >&2; return 2 ;;
+  esac
+  # node and npm may come from elsewhere than Debian (NodeSource's nodejs holds npm).
+  if [ "${1:-test}" = web ] || [ "${1:-test}" = test ]; then
+    command -v node >/dev/null || wanted+=(nodejs)
+  fi
+  if [ "${1:-test}" = test ]; then
+    command -v npm >/dev/null || wanted+=(npm)
+  fi
   local missing=()
-  for p in "${TOBIRA_PACKAGES[@]}"; do
-    [ "${1:-}" = play ] && [[ " ${TOBIRA_TEST_ONLY_PACKAGES[*]} " == *" $p "* ]] && continue
+  for p in "${wanted[@]}"; do
+    [[ " ${missing[*]} " == *" $p "* ]] && continue
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

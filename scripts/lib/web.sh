@@ -10,9 +10,13 @@ tobira_build_web() {
     emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
   fi
-  local jobs
-  jobs="$(nproc)"
-  [ "$jobs" -gt 6 ] && jobs=6  # a shared machine
+  # CMAKE_BUILD_PARALLEL_LEVEL limits it as it does every build; else six at most (each em++ of
+  # the whole-program link is large).
+  local jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-}"
+  if [ -z "$jobs" ]; then
+    jobs="$(nproc)"
+    [ "$jobs" -gt 6 ] && jobs=6
+  fi
   if [ $# -gt 0 ]; then
     cmake --build "$dir" -j "$jobs" --target "$@"
   else

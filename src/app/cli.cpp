@@ -2,6 +2,7 @@
 #include "app/cli.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,12 +23,11 @@ namespace {
 
 constexpr int kUsage = 2;
 
-const char* const kUsageText =
-    "usage: tobira play [--save PATH] [--scene NAME] [--content DIR]\n"
-    "       tobira script [--save PATH] [--content DIR] FILE...\n"
-    "       tobira validate [--scene NAME] [CONTENT_DIR]\n"
-    "       tobira screenshot --script FILE --out PNG [--overlay] [--save PATH] [--content DIR]\n"
-    "       tobira --help\n";
+#ifdef TOBIRA_VERSION
+constexpr const char* kTobiraVersion = TOBIRA_VERSION;
+#else
+constexpr const char* kTobiraVersion = "unknown";
+#endif
 
 class UsageError : public std::runtime_error {
  public:
@@ -119,26 +119,82 @@ void checkSavePath(const Parsed& p, const std::string& command) {
     throw BadFile("tobira " + command + ": --save " + problem);
 }
 
+const char* const kScriptHelp =
+    "usage: tobira script [--save PATH] [--content DIR] FILE...\n"
+    "Runs scene scripts (.tscript) headless and prints each failed expectation as FILE:LINE, then\n"
+    "\"N passed, N failed\" for each script.\n"
+    "\n"
+    "options:\n"
+    "  --save PATH    read and write this save file (its settings beside it, PATH.settings); a script\n"
+    "                 that stops on an error leaves both as they were. Without it every script starts\n"
+    "                 from an empty save of its own.\n"
+    "  --content DIR  the scenes, pictures and sounds (default: content/ here, else the game's own)\n"
+    "  -h, --help     this text\n"
+    "\n"
+    "exit status: 0 every expectation held, 1 one did not, 2 a bad line, bad content, a file that\n"
+    "cannot be read, or bad usage.\n";
+
+// A content folder that is not there: one line on stderr and exit 2, before anything starts.
+void checkContentDir(const std::string& dir, const std::string& command) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec))
+    throw BadFile("tobira " + command + ": no content folder " + dir);
+}
+
 int cmdScript(const std::vector<std::string>& args, const CommandDefaults& d, std::ostream& out,
-              std::ostream&) {
+              std::ostream& err) {
   Parsed p = parseOptions(args, {"--save", "--content"}, {});
   if (p.plain.empty()) throw UsageError("tobira script needs at least one script FILE");
   checkSavePath(p, "script");
   ScriptOptions o;
   o.contentDir = value(p, "--content").value_or(d.contentDir);
   o.savePath = value(p, "--save").value_or("");
+  o.errors = &err;
   return runScripts(p.plain, o, out);
 }
+
+const char* const kValidateHelp =
+    "usage: tobira validate [--scene NAME] [CONTENT_DIR]\n"
+    "Checks every scene and asset of a content folder (default: content/ here, else the game's own),\n"
+    "and that each scene the game loads is there; prints one line per problem.\n"
+    "\n"
+    "options:\n"
+    "  --scene NAME   the scene the game starts with (default: TitleScene)\n"
+    "  -h, --help     this text\n"
+    "\n"
+    "exit status: 0 no problem, 2 problems found or bad usage.\n";
 
 int cmdValidate(const std::vector<std::string>& args, const CommandDefaults& d, std::ostream& out,
                 std::ostream&) {
   Parsed p = parseOptions(args, {"--scene"}, {});
   if (p.plain.size() > 1) throw UsageError("tobira validate takes one CONTENT_DIR at most");
   std::string dir = p.plain.empty() ? d.contentDir : p.plain[0];
+  checkContentDir(dir, "validate");
   auto problems = validateContent(dir, gameContentRules(value(p, "--scene").value_or(kFirstScene)));
   for (const auto& line : problems) out << line << "\n";
   return problems.empty() ? 0 : 2;
 }
+
+const char* const kPlayHelp =
+    "usage: tobira play [--save PATH] [--scene NAME] [--content DIR]\n"
+    "Opens the game in a window.\n"
+    "\n"
+    "options:\n"
+    "  --save PATH    the save file (default: $XDG_DATA_HOME/tobira/tobira/save.db, that is\n"
+    "                 ~/.local/share/tobira/tobira/save.db); the settings are kept beside it in\n"
+    "                 PATH.settings. When it cannot be written the game plays on in memory and says so.\n"
+    "  --scene NAME   the scene to start with (default: TitleScene)\n"
+    "  --content DIR  the scenes, pictures and sounds (default: content/ here, else the game's own)\n"
+    "  -h, --help     this text\n"
+    "\n"
+    "keys: Escape or Backspace presses the back button, F11 toggles full screen.\n"
+    "\n"
+    "environment:\n"
+    "  TOBIRA_LAUNCH_TIMES=1   print when each step of the launch ends, and the first frame\n"
+    "  DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER, SDL_AUDIODRIVER   the display and sound to use\n"
+    "\n"
+    "exit status: 0 the window was closed, 1 the game stopped on an error, 2 no display, bad\n"
+    "content or bad usage.\n";
 
 int cmdPlay(const std::vector<std::string>& args, const CommandDefaults& d, std::ostream&,
             std::ostream& err) {
@@ -149,6 +205,7 @@ int cmdPlay(const std::vector<std::string>& args, const CommandDefaults& d, std:
   o.savePath = value(p, "--save").value_or("");
   o.scene = value(p, "--scene").value_or(o.scene);
   o.contentDir = value(p, "--content").value_or(d.contentDir);
+  checkContentDir(o.contentDir, "play");
   (void)err;
   return frontend::play(o);
 #else
@@ -156,6 +213,21 @@ int cmdPlay(const std::vector<std::string>& args, const CommandDefaults& d, std:
   return noFrontEnd(err, "play");
 #endif
 }
+
+const char* const kScreenshotHelp =
+    "usage: tobira screenshot --script FILE --out PNG [--overlay] [--save PATH] [--content DIR]\n"
+    "Runs a scene script headless and draws its last frame at the canvas size into a PNG.\n"
+    "\n"
+    "options:\n"
+    "  --script FILE  the scene script to run\n"
+    "  --out PNG      the picture to write\n"
+    "  --overlay      outline every button with its object name and first handler\n"
+    "  --save PATH    read and write this save file, as `tobira script --save` does\n"
+    "  --content DIR  the scenes, pictures and sounds (default: content/ here, else the game's own)\n"
+    "  -h, --help     this text\n"
+    "\n"
+    "exit status: 0 drawn, 1 an expectation of the script did not hold, 2 a bad script, nothing to\n"
+    "draw, a file that cannot be written, or bad usage.\n";
 
 int cmdScreenshot(const std::vector<std::string>& args, const CommandDefaults& d, std::ostream& out,
                   std::ostream& err) {
@@ -169,6 +241,7 @@ int cmdScreenshot(const std::vector<std::string>& args, const CommandDefaults& d
   ScriptOptions o;
   o.contentDir = value(p, "--content").value_or(d.contentDir);
   o.savePath = value(p, "--save").value_or("");
+  o.errors = &err;
   bool overlay = p.switches.count("--overlay") > 0;
   bool drawn = false;
   std::string error;
@@ -191,37 +264,119 @@ int cmdScreenshot(const std::vector<std::string>& args, const CommandDefaults& d
 
 }  // namespace
 
+namespace {
+
+using CommandRun = int (*)(const std::vector<std::string>&, const CommandDefaults&, std::ostream&,
+                           std::ostream&);
+
+// One command: how it is called, what `tobira --help` says of it, and its own --help. A new command
+// is a function with its help text beside it and one row here.
+struct CommandSpec {
+  const char* name;
+  CommandRun run;
+  const char* summary;
+  const char* help;  // starts with its "usage:" line(s), ends with its exit statuses
+};
+
+const CommandSpec kCommands[] = {
+    {"play", cmdPlay, "the game in a window", kPlayHelp},
+    {"script", cmdScript, "run scene scripts headless", kScriptHelp},
+    {"validate", cmdValidate, "check every scene and asset of a content folder", kValidateHelp},
+    {"screenshot", cmdScreenshot, "draw a script's last frame into a PNG", kScreenshotHelp},
+};
+
+const CommandSpec* findCommand(const std::string& name) {
+  for (const CommandSpec& c : kCommands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+// The usage lines of a command's help: everything before its first empty line but the summary.
+std::string usageOf(const CommandSpec& c) {
+  std::string help = c.help, out;
+  for (std::size_t at = 0; at < help.size();) {
+    std::size_t end = help.find('\n', at);
+    std::string line = help.substr(at, end - at);
+    if (line.rfind("usage:", 0) != 0 && line.rfind("      ", 0) != 0) break;
+    out += line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
+std::string overview() {
+  std::string text = std::string("Tobira ") + kTobiraVersion +
+                     ", an escape-the-room puzzle game, and the tools for its content.\n\n"
+                     "usage: tobira COMMAND [OPTION...] [ARGUMENT...]\n"
+                     "       tobira COMMAND --help\n"
+                     "       tobira --help | --version\n\n"
+                     "commands:\n";
+  for (const CommandSpec& c : kCommands) {
+    std::string name = c.name;
+    text += "  " + name + std::string(name.size() < 12 ? 12 - name.size() : 1, ' ') + c.summary + "\n";
+  }
+  text +=
+      "\n"
+      "`tobira COMMAND --help` names the command's options. Without --content a command reads content/\n"
+      "in the current folder, else the game's installed content. `tobira play` keeps the game in\n"
+      "$XDG_DATA_HOME/tobira/tobira/save.db (~/.local/share/tobira/tobira/save.db) unless --save says\n"
+      "otherwise, and the settings beside it (save.db.settings).\n"
+      "\n"
+      "environment: TOBIRA_LAUNCH_TIMES=1 prints the launch's timing (play).\n"
+      "\n"
+      "exit status: 0 success, 1 a failed expectation or a failed run, 2 bad usage or bad input.\n";
+  return text;
+}
+
+// --help anywhere before a lone "--" asks for the command's help, whatever else is there.
+bool asksForHelp(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--") return false;
+    if (args[i] == "--help" || args[i] == "-h") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int runCommand(const std::vector<std::string>& args, const CommandDefaults& defaults, std::ostream& rawOut,
                std::ostream& rawErr) {
   // Messages repeat content, scripts and arguments: only printable text leaves the command.
   PrintableLines outLines(rawOut), errLines(rawErr);
   std::ostream out(&outLines), err(&errLines);
-  using Command =
-      int (*)(const std::vector<std::string>&, const CommandDefaults&, std::ostream&, std::ostream&);
-  static const std::map<std::string, Command> commands = {
-      {"play", cmdPlay},
-      {"script", cmdScript},
-      {"validate", cmdValidate},
-      {"screenshot", cmdScreenshot},
-  };
   if (args.empty()) {
-    err << kUsageText;
+    err << overview();
     return kUsage;
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    out << kUsageText;
+    if (args.size() > 1 && args[0] == "help") {
+      if (const CommandSpec* c = findCommand(args[1])) {
+        out << c->help;
+        return 0;
+      }
+    }
+    out << overview();
     return 0;
   }
-  auto it = commands.find(args[0]);
-  if (it == commands.end()) {
+  if (args[0] == "--version" || args[0] == "-V") {
+    out << "tobira " << kTobiraVersion << "\n";
+    return 0;
+  }
+  const CommandSpec* command = findCommand(args[0]);
+  if (!command) {
     err << "tobira: unknown " << (args[0].rfind('-', 0) == 0 ? "option " : "command ") << args[0] << "\n"
-        << kUsageText;
+        << "usage: tobira COMMAND [OPTION...]; `tobira --help` lists the commands\n";
     return kUsage;
   }
+  if (asksForHelp(args)) {
+    out << command->help;
+    return 0;
+  }
   try {
-    return it->second(args, defaults, out, err);
+    return command->run(args, defaults, out, err);
   } catch (const UsageError& e) {
-    err << "tobira: " << e.what() << "\n" << kUsageText;
+    err << "tobira: " << e.what() << "\n"
+        << usageOf(*command) << "`tobira " << command->name << " --help` tells more\n";
     return kUsage;
   } catch (const BadFile& e) {
     err << e.what() << "\n";

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "app/save_guard.h"
 #include "app/script_session.h"
 #include "host/error.h"
@@ -90,13 +92,35 @@ class TempDir {
 };
 
 // Reads and checks every line. An error is printed and stops the script before anything runs.
+// One line of at most kMaxScriptLineBytes, without its newline; false at the end of the input.
+// A longer line throws before more of it is read.
+bool readLine(std::istream& in, std::string& text) {
+  text.clear();
+  std::istream::sentry ok(in, true);
+  if (!ok) return false;
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !text.empty();
+    }
+    if (c == '\n') return true;
+    if (text.size() == kMaxScriptLineBytes)
+      throw script::ScriptError("the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
+    text += static_cast<char>(c);
+  }
+}
+
+// Reads and checks every line. An error is printed and stops the script before anything runs.
 bool parseScript(const std::string& file, std::istream& in, const AssetLibrary& assets,
                  std::vector<Line>& lines, std::ostream& out) {
   std::string text;
   int number = 0;
-  while (std::getline(in, text)) {
+  for (;;) {
     ++number;
     try {
+      if (!readLine(in, text)) break;
       auto words = script::splitWords(text);
       if (words.empty()) continue;
       lines.push_back({number, script::parseCommand(words, assets)});
@@ -108,6 +132,23 @@ bool parseScript(const std::string& file, std::istream& in, const AssetLibrary& 
   return true;
 }
 
+// Why FILE cannot be run as a script: no such file, not a regular file (a folder, a device, a
+// FIFO), larger than a script can be. Empty when it can.
+std::string scriptFileProblem(const std::string& file) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(file, ec);
+  if (st.type() == fs::file_type::not_found) return "no such file";
+  if (ec) return "cannot be read: " + ec.message();
+  if (st.type() == fs::file_type::directory) return "is a folder, not a script file";
+  if (st.type() != fs::file_type::regular) return "is not a regular file, so not a script file";
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec) return "cannot be read: " + ec.message();
+  if (size > kMaxScriptBytes)
+    return "is " + std::to_string(size >> 20) + " MB, more than a script can be (" +
+           std::to_string(kMaxScriptBytes >> 20) + " MB)";
+  return "";
+}
+
 }  // namespace
 
 bool checkScript(const std::string& file, std::istream& in, const AssetLibrary& assets, std::ostream& out) {
@@ -116,37 +157,54 @@ bool checkScript(const std::string& file, std::istream& in, const AssetLibrary& 
 }
 
 std::string savePathProblem(const std::string& path) {
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+  // The folder takes SQLite's journal beside the save, and the save's settings file.
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return path + ": the folder " + folder.string() + " does not exist";
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+    return path + ": cannot be written: the folder " + folder.string() + ": " + std::strerror(errno);
+  const char* const suffixes[] = {"", "-journal", "-wal", "-shm", ".settings", ".settings-journal"};
+  for (const char* suffix : suffixes) {
     const std::string p = path + suffix;
-    std::error_code ec;
     const fs::file_type type = fs::status(p, ec).type();
     if (type == fs::file_type::not_found) continue;
     if (ec) return p + ": " + ec.message();
     if (type == fs::file_type::directory) return p + ": is a folder, not a save file";
     // Opening a FIFO would wait for a writer: look at the type before anything opens it.
     if (type != fs::file_type::regular) return p + ": is not a regular file, so not a save file";
+  }
+  for (const char* suffix : suffixes) {
+    const std::string p = path + suffix;
+    if (!fs::exists(p, ec)) continue;
     std::ifstream probe(p, std::ios::binary);
     if (!probe) return p + ": cannot be read: " + std::strerror(errno);
+    if (access(p.c_str(), W_OK) != 0) return p + ": cannot be written: " + std::strerror(errno);
   }
   return "";
 }
 
 int runScript(const std::string& file, const ScriptOptions& options, std::ostream& out,
               std::function<void(Host&)> atEnd) {
+  std::ostream& err = options.errors ? *options.errors : out;
   if (!options.savePath.empty()) {
     if (std::string problem = savePathProblem(options.savePath); !problem.empty()) {
-      out << file << ": error: --save " << problem << "\n";
+      err << file << ": error: --save " << problem << "\n";
       return kScriptError;
     }
   }
-  std::ifstream in(file);
+  if (std::string problem = scriptFileProblem(file); !problem.empty()) {
+    err << file << ": error: " << problem << "\n";
+    return kScriptError;
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
-    out << file << ": error: cannot open the script\n";
+    err << file << ": error: cannot open the script: " << std::strerror(errno) << "\n";
     return kScriptError;
   }
   std::error_code ec;
   if (!fs::is_directory(options.contentDir, ec)) {
-    out << file << ": error: no content folder " << options.contentDir << "\n";
+    err << file << ": error: no content folder " << options.contentDir << "\n";
     return kScriptError;
   }
   AssetLibrary assets(options.contentDir);
@@ -166,7 +224,7 @@ int runScript(const std::string& file, const ScriptOptions& options, std::ostrea
       guard.emplace(savePath, temp.path());
     } catch (const std::exception& e) {
       // Nothing ran yet; the temporary folder goes with `temp`.
-      out << file << ": error: --save " << savePath << ": cannot keep a copy to restore: " << e.what()
+      err << file << ": error: --save " << savePath << ": cannot keep a copy to restore: " << e.what()
           << "\n";
       return kScriptError;
     }

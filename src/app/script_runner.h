@@ -1,5 +1,6 @@
 // Runs scene scripts (.tscript) against the headless host; shared by `tobira script` and screenshot.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -19,7 +20,14 @@ struct ScriptOptions {
   // Called on the options of every host a `launch` makes, after the runner has filled them (the
   // front end swaps in its own services here). May be empty.
   std::function<void(HostOptions&)> configureHost;
+  // Where a script that cannot be run at all is told of (no such file, not a regular file, too
+  // big, no content folder, a --save it cannot use); null: with the report.
+  std::ostream* errors = nullptr;
 };
+
+// A script is a text a person writes: anything larger is refused before it is read.
+inline constexpr std::uintmax_t kMaxScriptBytes = 64ull << 20;
+inline constexpr std::size_t kMaxScriptLineBytes = 64 << 10;
 
 // Exit statuses of a script run.
 inline constexpr int kScriptPassed = 0;

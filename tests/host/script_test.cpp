@@ -135,6 +135,15 @@ TEST(ScriptCommand, SavePathThatIsNoFileIsRefused) {
   fs::permissions(dir.file("locked.db"), fs::perms::none);
   writeFile(dir, "walled.db", "");
   fs::create_directory(dir.file("walled.db-wal"));
+  writeFile(dir, "readonly.db", "kept as it is");
+  fs::permissions(dir.file("readonly.db"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  writeFile(dir, "plain.db", "");
+  fs::permissions(dir.file("plain.db"), fs::perms::all);
+  writeFile(dir, "plain.db.settings", "");
+  fs::permissions(dir.file("plain.db.settings"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory(dir.file("shut"));
+  fs::permissions(dir.file("shut"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   fs::create_directory(dir.file("tmp"));
   fs::permissions(dir.file("tmp"), fs::perms::all);
   // Root reads any file: run the child as nobody so that the unreadable file is unreadable.
@@ -145,6 +154,11 @@ TEST(ScriptCommand, SavePathThatIsNoFileIsRefused) {
       {"fifo", "is not a regular file"},
       {"locked.db", "cannot be read"},
       {"walled.db", "walled.db-wal: is a folder"},
+      // Nothing a script writes would be kept: refused before it runs, not reported as a pass.
+      {"readonly.db", "readonly.db: cannot be written"},
+      {"plain.db", "plain.db.settings: cannot be written"},
+      {"shut/save.db", "cannot be written: the folder"},
+      {"absent/save.db", "does not exist"},
   };
   for (const auto& [name, says] : cases) {
     const std::string save = dir.file(name);
@@ -168,6 +182,7 @@ TEST(ScriptCommand, SavePathThatIsNoFileIsRefused) {
   }
   fs::permissions(dir.file("locked.db"), fs::perms::owner_read);
   EXPECT_EQ(readAll(dir.file("locked.db")), "kept as it is");
+  EXPECT_EQ(readAll(dir.file("readonly.db")), "kept as it is");
   EXPECT_TRUE(fs::is_fifo(dir.file("fifo")));
 }
 
@@ -276,11 +291,12 @@ TEST(ScriptCommand, BadCommandLinesAreUsageErrors) {
   }
   Result help = runTobira(dir, "--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("tobira script"), std::string::npos);
+  EXPECT_NE(help.out.find("script"), std::string::npos);
 
   Result missing = runTobira(dir, "script --content '" + kFixture + "' '" + dir.file("absent.tscript") + "'");
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.out.find("absent.tscript: error: cannot open"), std::string::npos) << missing.out;
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("absent.tscript: error: no such file"), std::string::npos) << missing.err;
 }
 
 #ifdef TOBIRA_HAVE_FRONTEND
