@@ -164,7 +164,7 @@ std::string savePathProblem(const std::string& path) {
   if (!fs::is_directory(folder, ec)) return path + ": the folder " + folder.string() + " does not exist";
   if (access(folder.c_str(), W_OK | X_OK) != 0)
     return path + ": cannot be written: the folder " + folder.string() + ": " + std::strerror(errno);
-  const char* const suffixes[] = {"", "-journal", "-wal", "-shm", ".settings", ".settings-journal"};
+  const char* const suffixes[] = {"", "-journal", "-wal", "-shm", ".settings", ".settings-journal", ".settings-wal", ".settings-shm"};
   for (const char* suffix : suffixes) {
     const std::string p = path + suffix;
     const fs::file_type type = fs::status(p, ec).type();

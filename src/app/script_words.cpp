@@ -53,18 +53,12 @@ std::string cutForMessage(std::string_view text) {
 }
 
 std::string spell(std::string_view raw) {
-  const std::string cut = cutForMessage(raw);
-  std::string_view text = cut;
-  bool plain = !text.empty();
-  for (char c : text)
-    if (isSpace(c) || c == '"' || c == '#' || c == '\\') plain = false;
-  if (plain) return std::string(text);
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
+  bool plain = !raw.empty() && isPrintableText(raw);
+  for (char c : raw)
+    if (isSpace(c) || c == '"' || c == '#' || c == '\\' || c == '\n') plain = false;
+  if (plain) return cutForMessage(raw);
+  // Quoted, with what a terminal would act on or drop (a NUL cuts a message short) escaped.
+  return "\"" + echo(raw, kEchoLimit, true) + "\"";
 }
 
 }  // namespace tobira::script

@@ -27,7 +27,8 @@ Condition Condition::parse(std::string_view text) {
   std::vector<Term> group;
   bool expectTerm = true, negated = false;
   auto fail = [&](const std::string& why) -> void {
-    throw std::invalid_argument(why + " in \"" + std::string(text) + "\"");
+    // Content repeated in a message: escaped and cut as every other message's.
+    throw std::invalid_argument(why + " in \"" + echo(text, kEchoLimit, true) + "\"");
   };
   std::size_t i = 0;
   auto skipSpace = [&] {
@@ -47,7 +48,7 @@ Condition Condition::parse(std::string_view text) {
       }
       std::size_t start = i;
       while (i < text.size() && isNameChar(text[i])) ++i;
-      if (start == i) fail(std::string("a field name expected at '") + ch + "'");
+      if (start == i) fail("a field name expected at '" + echo(std::string_view(&ch, 1)) + "'");
       std::string_view name = text.substr(start, i - start);
       Term t;
       t.negated = negated;
@@ -56,7 +57,7 @@ Condition Condition::parse(std::string_view text) {
       } else if ((t.field = intField(game::ItemManager::staticDescriptor(), name))) {
         t.onItems = true;
       } else {
-        fail("no integer field " + std::string(name) + " on MoveManager or ItemManager");
+        fail("no integer field " + echo(name) + " on MoveManager or ItemManager");
       }
       group.push_back(t);
       negated = false;
@@ -70,7 +71,7 @@ Condition Condition::parse(std::string_view text) {
       group.clear();
       expectTerm = true;
     } else {
-      fail(std::string("'&' or '|' expected at '") + ch + "'");
+      fail("'&' or '|' expected at '" + echo(std::string_view(&ch, 1)) + "'");
     }
   }
   if (expectTerm) fail("a field name expected at the end");

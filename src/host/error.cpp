@@ -53,6 +53,9 @@ std::size_t appendPrintable(std::string& out, std::string_view s, std::size_t i)
       case '\t':
         out += "\\t";
         return 1;
+      case '\0':
+        out += "\\0";
+        return 1;
       default:
         if (c < 0x20 || c == 0x7F)
           hexByte(out, c);

@@ -23,7 +23,7 @@ class ContentError : public std::runtime_error {
 inline constexpr std::size_t kEchoLimit = 80;
 
 // A value from content, fit for one line of a message: control characters and bytes that are not
-// UTF-8 escaped (\n, \x01, \xff, \u0085), backslashes (and, when `quote`, double quotes) escaped,
+// UTF-8 escaped (\n, \0, \x01, \xff, \u0085), backslashes (and, when `quote`, double quotes) escaped,
 // and cut after `limit` characters with an ellipsis.
 std::string echo(std::string_view raw, std::size_t limit = kEchoLimit, bool quote = false);
 

@@ -242,7 +242,7 @@ std::vector<std::string> validateContent(const std::string& contentDir, const Co
       options.contentDir = contentDir;
       options.savePath.clear();
       Host host(std::move(options));
-      loadSceneFile(host, name);
+      host.loadSceneNow(name);  // as the game loads it: messages name the scene
       checkRules(host, file, rules, needed, problems);
     } catch (const ContentError& e) {
       std::istringstream lines(e.what());

@@ -12,6 +12,7 @@
 #include "guide/play_stats.h"
 #include "host/error.h"
 #include "host/host.h"
+#include "host/scene_loader.h"
 
 namespace tobira::guide {
 namespace {
@@ -79,6 +80,27 @@ TEST(HintTable, BrokenTablesFailTheLoadNamingTheEntry) {
       EXPECT_NE(what.find(c.message), std::string::npos) << what;
     }
   }
+  fs::remove_all(dir);
+}
+
+// validate names the scene of a bad condition, and repeats the condition on one line, escaped
+// and cut as every message repeats content.
+TEST(HintTable, ABadConditionIsOneEscapedLineNamingItsScene) {
+  fs::path dir = fs::temp_directory_path() / ("tobira_guide_validate_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  {
+    std::ofstream f(dir / "scenes" / "Hints.json");
+    f << R"({"objects": [{"name": "Hints", "components": [{"type": "HintPanel", "fields": {)"
+      << R"("goals": ["a"], "nudges": ["n"], "clues": ["c"], "answers": ["x"], "doneWhen": ["door"],)"
+      << R"("availableWhen": ["door\n& dor\u0000)" << std::string(300, 'y') << R"("]}}]}]})";
+  }
+  std::vector<std::string> problems = validateContent(dir.string());
+  ASSERT_EQ(problems.size(), 1u);
+  const std::string& line = problems[0];
+  EXPECT_EQ(line.rfind("scenes/Hints.json: object Hints, HintPanel.availableWhen[0]: ", 0), 0u) << line;
+  EXPECT_NE(line.find("door\\n& dor\\0yyy"), std::string::npos) << line;
+  EXPECT_TRUE(isPrintableText(line)) << line;
+  EXPECT_LT(line.size(), 300u) << line;
   fs::remove_all(dir);
 }
 

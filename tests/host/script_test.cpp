@@ -114,6 +114,40 @@ TEST(ScriptCommand, BadLinesAreErrorsNamingFileAndLine) {
   }
 }
 
+// What is not a script file is refused with one line on stderr and exit 2, before it is read: a
+// run of no script is no pass.
+TEST(ScriptCommand, WhatIsNoScriptFileIsRefusedBeforeItIsRead) {
+  TempDir dir;
+  fs::create_directory(dir.file("folder"));
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0666), 0);
+  { std::ofstream(dir.file("huge.tscript")); }
+  fs::resize_file(dir.file("huge.tscript"), (64u << 20) + 1);  // sparse: costs no disk
+  const std::pair<std::string, const char*> cases[] = {
+      {dir.file("folder"), "is a folder"},
+      {dir.file("fifo"), "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {dir.file("huge.tscript"), "more than a script can be"},
+      {dir.file("absent.tscript"), "no such file"},
+  };
+  for (const auto& [path, says] : cases) {
+    SCOPED_TRACE(path);
+    Result r = runTobira(dir, "script --content '" + kFixture + "' '" + path + "'", "timeout 20");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(path + ": error: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+  }
+  // A line longer than any script needs stops the read there, naming the line.
+  Result r = script(dir, writeScript(dir, "long.tscript", "launch Fixture\n# " + std::string(70000, 'x') + "\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("long.tscript:2: error: the line is longer than 65536 bytes"), std::string::npos) << r.out;
+  // A NUL in a word is shown, not a cut in the message.
+  r = script(dir, writeScript(dir, "nul.tscript", std::string("launch Fix\0ture\n", 15)));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find(":1: error: bad scene name \"Fix\\0ture\""), std::string::npos) << r.out;
+}
+
 TEST(ScriptCommand, ADayOfGameTimePassesTheLineCheck) {
   TempDir dir;
   // The bad line after them is reported, so the waits themselves passed; nothing ran.
@@ -246,6 +280,37 @@ TEST(ScriptCommand, BadScriptWritesNothingToItsSaveFile) {
   std::string fresh = dir.file("fresh.db");
   EXPECT_EQ(script(dir, late, "--save '" + fresh + "'").status, 2);
   EXPECT_FALSE(fs::exists(fresh));
+}
+
+// The settings file is part of the save: a changed setting is put back with it, and a save the
+// script did not change (read-only too) is left alone with no complaint and no folder kept.
+TEST(ScriptCommand, ABadScriptPutsTheSettingsBackAndLeavesWhatItDidNotChange) {
+  TempDir dir;
+  fs::create_directory(dir.file("tmp"));
+  const std::string env = "TMPDIR='" + dir.file("tmp") + "'";
+  const std::string game = "--content '" + std::string(TOBIRA_SOURCE_DIR) + "/content'";
+  const std::string save = dir.file("save.db");
+  auto run = [&](const std::string& text) {
+    return runTobira(dir, "script " + game + " --save '" + save + "' '" + writeScript(dir, "s.tscript", text) + "'",
+                     env);
+  };
+  const std::string toggle = "launch GameScene\nframes 2\ntap Btn_Guide_Settings\ntap Btn_Settings_Sound\nframes 2\n";
+  ASSERT_EQ(run(toggle + "expect GuideSettings.soundEffects 0\n").status, 0);
+  const std::string settings = readAll(save + ".settings"), saved = readAll(save);
+  ASSERT_FALSE(settings.empty());
+  Result r = run(toggle + "expect GuideSettings.soundEffects 1\ntap Nobody\n");
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  // Compared whole, not printed: SQLite files.
+  EXPECT_TRUE(readAll(save + ".settings") == settings) << "the changed setting stayed";
+  EXPECT_TRUE(readAll(save) == saved);
+  EXPECT_TRUE(fs::is_empty(dir.file("tmp")));
+  // A script that stops before it changes anything: nothing to put back, nothing reported.
+  r = run("launch GameScene\ntap Nobody\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out.find("could not restore"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::is_empty(dir.file("tmp")));
+  EXPECT_TRUE(readAll(save + ".settings") == settings);
 }
 
 TEST(ScriptCommand, ASaveThatCannotBePutBackKeepsItsCopy) {
