@@ -41,7 +41,7 @@ for ((run = 1; run <= runs; run++)); do
   rm -f "$work"/save.db*
   # Launch is taken at the exec, so the figure holds what the process cannot see of itself:
   # loading and linking its libraries before any of its own code runs.
-  (echo "$EPOCHREALTIME" >"$work/exec"; exec "$build/tobira" play --save "$work/save.db") 2> >(stamp >"$work/log") &
+  (echo "$EPOCHREALTIME" >"$work/exec"; TOBIRA_LAUNCH_TIMES=1 exec "$build/tobira" play --save "$work/save.db") 2> >(stamp >"$work/log") &
   pid=$!
   for _ in $(seq 1000); do grep -q "first frame after" "$work/log" && break; sleep 0.01; done
   line=$(grep -m1 "first frame after" "$work/log")

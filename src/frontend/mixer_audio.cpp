@@ -4,10 +4,36 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 namespace tobira::frontend {
 namespace {
 constexpr int kEffectsGroup = 1;
+
+// ALSA prints its own lines for every device it probes and does not find; the game's one warning
+// says all a player needs. SDL loads ALSA at run time, so its error handler is reached the same way:
+// the library stays loaded, so the handler holds when SDL opens it in turn.
+#if defined(__linux__) && !defined(__ANDROID__)
+void silent(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void quietAlsa() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(silent);
+    return true;
+  }();
+  (void)done;
+#endif
 }
+}  // namespace
 
 MixerAudio::MixerAudio(AssetLibrary& assets, std::ostream& warnings) : assets_(assets), warnings_(warnings) {
   chunks_.reserve(128);
@@ -24,6 +50,7 @@ MixerAudio::MixerAudio(AssetLibrary& assets, std::ostream& warnings, Later)
 }
 
 bool MixerAudio::open(std::string* warning) {
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     *warning = std::string("warning: no audio (") + SDL_GetError() + "); the game plays silently\n";
     return false;

@@ -29,11 +29,19 @@ using Clock = std::chrono::steady_clock;
 // Taken while the program's statics are made, as close to launch as this code can see.
 const Clock::time_point kLaunched = Clock::now();
 
-// With TOBIRA_LAUNCH_TIMES set, where the launch's time goes: one line per step as it ends. The
-// core's steps run on a worker beside the display's.
+// With TOBIRA_LAUNCH_TIMES set (and not 0), where the launch's time goes: one line per step as it
+// ends, and the first frame's. The core's steps run on a worker beside the display's. A normal
+// launch prints nothing of it.
+bool launchTimesAsked() {
+  static const bool on = [] {
+    const char* v = SDL_getenv("TOBIRA_LAUNCH_TIMES");
+    return v && *v && std::strcmp(v, "0") != 0;
+  }();
+  return on;
+}
+
 void launchStep(const char* step) {
-  static const bool on = SDL_getenv("TOBIRA_LAUNCH_TIMES") != nullptr;
-  if (!on) return;
+  if (!launchTimesAsked()) return;
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - kLaunched).count();
   std::cerr << "launch: " << step << " at " << us / 1000 << "." << us / 100 % 10 << " ms\n";
 }
@@ -46,7 +54,11 @@ constexpr int kAdoptionPauseMs = 2;
 // complaints.
 bool noDisplayNamed(std::string* why) {
 #if defined(__linux__) && !defined(__ANDROID__)
-  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+  auto unset = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return !v || !*v;  // an empty DISPLAY names no display either
+  };
+  if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
     *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return true;
   }
@@ -316,8 +328,10 @@ void Game::frame() {
   }
   if (!firstFrameLogged_) {
     firstFrameLogged_ = true;
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kLaunched).count();
-    warnings_ << "first frame after " << ms << " ms\n";
+    if (launchTimesAsked()) {
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kLaunched).count();
+      warnings_ << "first frame after " << ms << " ms\n";
+    }
     // The device's opening takes nothing from the first frame's cores; it wakes the loop to start
     // what waited for it.
     audio_->openInBackground(wakeLoop);

@@ -34,6 +34,8 @@ started() { grep -q "first frame after" "$log"; }
 date2_saved() { [ "$(key KEY_DATE2)" = 1 ]; }
 game_saved() { [ -n "$(key KEY_T1OPEN)" ] && [ -n "$(key KEY_HAVEITEM1)" ]; }
 
+# Runs 1 and 2 ask for the launch's timing, to know when the first frame is up.
+export TOBIRA_LAUNCH_TIMES=1
 # Run 1: new game, then close the window.
 cd "$src" || exit 1
 "$tobira" play --save "$save" 2>"$log" &
@@ -73,4 +75,22 @@ wait "$pid"; status=$?
 [ "$status" = 0 ] || fail "exit status $status after SIGTERM"
 [ "$(sqlite3 "$save" 'PRAGMA integrity_check')" = ok ] || fail "the save is damaged after SIGTERM"
 date2_saved && game_saved || fail "the save lost keys after SIGTERM"
-echo "passed: new game saved $keys keys; closing the window and SIGTERM both quit cleanly"
+# Run 3: a normal launch prints nothing but the game's own warnings, one line each, once (here,
+# without a sound card, at most that the game plays silently), with an empty DISPLAY's
+# neighbours unset too; then a SIGTERM.
+unset TOBIRA_LAUNCH_TIMES
+: >"$log"
+env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$tobira" play --save "$save" 2>"$log" &
+pid=$!
+xdotool search --sync --onlyvisible --name '^Tobira$' >/dev/null
+sleep 2  # the sound device opens after the first frame
+kill -TERM "$pid"
+wait "$pid"; status=$?
+[ "$status" = 0 ] || fail "exit status $status after SIGTERM on the quiet launch"
+others=$(grep -v '^warning: ' "$log")
+[ -z "$others" ] || fail "a normal launch printed more than warnings"
+[ "$(sort "$log" | uniq -d)" = "" ] || fail "a warning was printed twice"
+[ "$(wc -l <"$log")" -le 1 ] || fail "a normal launch printed more than the one warning"
+quiet=$(cat "$log")
+echo "passed: new game saved $keys keys; closing the window and SIGTERM both quit cleanly;" \
+  "a normal launch printed: ${quiet:-nothing}"

@@ -1,6 +1,7 @@
 // The command's help, version and usage errors, for every command `tobira --help` lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -84,6 +85,12 @@ TEST(CommandHelp, EveryCommandHasHelpAndRefusesUnknownOptions) {
     for (std::string rest = first; std::regex_search(rest, m, std::regex(R"(--[a-z-]+)")); rest = m.suffix())
       EXPECT_NE(help.out.find("  " + m[0].str()), std::string::npos) << m[0];
   }
+  // An empty DISPLAY names no display: one line of the game's own, nothing of the drivers'.
+  Result none = runTobira(dir, "play --save '" + dir.file("save.db") + "'",
+                          "env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY=");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(std::count(none.err.begin(), none.err.end(), '\n'), 1) << none.err;
+  EXPECT_EQ(none.err.rfind("tobira play: no display", 0), 0u) << none.err;
   // A missing content folder is bad input for every command that reads one.
   for (const std::string& args : {std::string("play --content /nowhere"), std::string("validate /nowhere")}) {
     SCOPED_TRACE(args);
