@@ -28,7 +28,8 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Host& host)
       host_(host),
       pictures_(renderer, host.assets(), host.warnings()),
       texts_(renderer, host.warnings()),
-      overlayTexts_(renderer, host.warnings()) {}
+      overlayTexts_(renderer, host.warnings()),
+      noticeTexts_(renderer, host.warnings()) {}
 
 bool SceneDrawer::setClip(const Rect& clip, const Viewport& v) {
   PixelBox p = pixelBox(clip.intersect(v.canvasRect()), v);
@@ -45,6 +46,7 @@ void SceneDrawer::draw(const Viewport& v, bool overlay) {
     pictures_.clear();
     texts_.clear();
     overlayTexts_.clear();
+    noticeTexts_.clear();
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (host_.sceneSerial() != lastScene_) {
@@ -61,6 +63,7 @@ void SceneDrawer::draw(const Viewport& v, bool overlay) {
   pictures_.endFrame();
   texts_.endFrame();
   overlayTexts_.endFrame();
+  noticeTexts_.endFrame();
 }
 
 void SceneDrawer::prepare(const Viewport& v) {
@@ -169,11 +172,13 @@ void SceneDrawer::drawText(const DrawRecord& r, const Viewport& v) {
   const Color& c = r.color;
   Uint8 alpha = channel(c.a);
   const ObjectData* d = host_.data(host_.handle(r.object));
-  if (alpha == 0 || !d) return;
+  // A label of no object (the host's notice) carries its own text.
+  if (alpha == 0 || (!d && (r.object != kNoObject || !r.text))) return;
   float scale = r.scale * v.scale;
   int px = static_cast<int>(std::lround(r.textSize * scale));
   int wrap = static_cast<int>(std::lround((r.rect.right - r.rect.left) * v.scale));
-  TextCache::Label label = texts_.get(r.object, r.generation, d->text.value, px, wrap);
+  TextCache::Label label = d ? texts_.get(r.object, r.generation, d->text.value, px, wrap)
+                             : noticeTexts_.get(0, 0, std::string(r.text, r.textLength), px, wrap);
   if (!label.texture) return;
   Vec2 centre = v.toPixels(r.rect.centre());
   SDL_FRect dst{std::round(centre.x - static_cast<float>(label.width) / 2),

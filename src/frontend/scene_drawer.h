@@ -48,6 +48,7 @@ class SceneDrawer {
   PictureCache pictures_;
   TextCache texts_;
   TextCache overlayTexts_;
+  TextCache noticeTexts_;
   DrawList list_;
   std::vector<PictureCache::Missing> missing_;
   float lastScale_ = 0;

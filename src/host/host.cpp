@@ -52,9 +52,41 @@ Host::Host(HostOptions options)
 }
 
 Host::~Host() {
-  if (store_) store_->commit();
-  if (settings_) settings_->commit();
+  // A clean quit does not wait for a retry delay; what still cannot be written is said.
+  for (PreferenceStore* s : {store_.get(), settings_.get()}) {
+    if (!s) continue;
+    s->flush();
+    if (s->failing() && s->dirty())
+      *warnings_ << "warning: cannot write preference store " << s->path() << " at quit (" << s->failure()
+                 << "); the changes made since it last could be written are lost\n"
+                 << std::flush;
+  }
   settings_.reset();  // before the warnings it may write to
+}
+
+namespace {
+const char* const kSaveFailing = "Can't save right now. Keep the game open: it saves as soon as it can.";
+const char* const kSettingsFailing = "Can't save your settings right now. Trying again.";
+const char* const kSavedAgain = "Saved again. Your progress is safe.";
+}  // namespace
+
+void Host::updateNotice() {
+  const std::uint64_t recovered = store_->recoveries() + (settings_ ? settings_->recoveries() : 0);
+  const char* text = "";
+  if (store_->failing()) {
+    text = kSaveFailing;
+  } else if (settings_ && settings_->failing()) {
+    text = kSettingsFailing;
+  } else if (recovered != recoveriesSeen_) {
+    noticeUntil_ = now_ + kSavedAgainFor;
+    text = kSavedAgain;
+  } else if (notice_ == kSavedAgain && now_ < noticeUntil_) {
+    text = kSavedAgain;
+  }
+  recoveriesSeen_ = recovered;
+  if (text == notice_) return;
+  notice_ = text;
+  ++drawnChanges_;
 }
 
 // ---- The frame ----------------------------------------------------------------------------
@@ -113,6 +145,7 @@ void Host::frame(Micros dt) {
   if (componentsDied_) compactComponents();
   store_->commit();
   if (settings_) settings_->commit();
+  updateNotice();
 }
 
 PreferenceStore& Host::settings() {

@@ -125,6 +125,11 @@ class Host final : public GameHost {
   Vec2 canvasSize() const { return canvas_; }
   Color background() const { return background_; }
   void setCanvas(Vec2 size, Color background) { canvas_ = size, background_ = background, ++drawnChanges_; }
+  // What the player is told about saving, drawn over the game by every front end (the draw list's
+  // notice layer): empty while every store writes; a line while one cannot; for a few seconds once
+  // it can again.
+  const char* saveNotice() const { return notice_; }
+  static constexpr Micros kSavedAgainFor = 4'000'000;
   // Counts real changes to what is drawn; a front end redraws only when it moved.
   std::uint64_t drawnChanges() const { return drawnChanges_; }
   void noteDrawnChange() { ++drawnChanges_; }
@@ -183,6 +188,7 @@ class Host final : public GameHost {
   void changeScene();
   void compactComponents();
   void destroyComponents(std::uint32_t objectIndex);
+  void updateNotice();
   void collectHits(std::uint32_t index, Vec2 p, Rect clip, SceneObject* hit) const;
 
   std::ostream* warnings_;
@@ -203,6 +209,9 @@ class Host final : public GameHost {
   float frameTime_ = 0;
   std::uint64_t frameCount_ = 0;
   std::uint64_t drawnChanges_ = 0;
+  const char* notice_ = "";
+  std::uint64_t recoveriesSeen_ = 0;
+  Micros noticeUntil_ = 0;
 
   std::string currentScene_;
   std::string pendingScene_;

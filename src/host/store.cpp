@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,6 +33,11 @@ int commitLog() {
     return ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   }();
   return fd;
+}
+
+Micros steadyNow() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -87,7 +94,7 @@ void PreferenceStore::failWrites(const std::string& why) {
   backend_.reset();
   if (warnedWriteFailure_) return;
   warnedWriteFailure_ = true;
-  warn("cannot write preference store " + path_ + " (" + why + "); progress is kept in memory only");
+  warn("cannot write preference store " + path_ + " (" + why + "); its changes are kept in memory only, for this run");
 }
 
 void PreferenceStore::load(const StoreRows& rows) {
@@ -158,6 +165,7 @@ void PreferenceStore::assign(int slot, int value) {
   if (s.present && s.value == value) return;
   s.value = value;
   s.present = true;
+  changedSinceAttempt_ = true;
   markDirty(slot);
 }
 
@@ -180,6 +188,7 @@ void PreferenceStore::deleteAll() {
   }
   dirtySlots_.clear();
   cleared_ = true;
+  changedSinceAttempt_ = true;
 }
 
 void PreferenceStore::markDirty(int slot) {
@@ -199,23 +208,58 @@ void PreferenceStore::clearDirty() {
 
 void PreferenceStore::commit() {
   if (!dirty()) return;
-  if (backend_) {
-    changes_.clear();
-    for (int slot : dirtySlots_) {
-      const Slot& s = slots_[static_cast<std::size_t>(slot)];
-      changes_.push_back({s.name, s.value});
-    }
-    reportCommit("pending");
-    std::string why;
-    if (backend_->commit(StoreFrame{cleared_, changes_, this}, &why)) {
-      ++commitsWritten_;
-      reportCommit("returned");
-    } else {
-      failWrites(why);
-    }
-    changes_.clear();
+  if (!backend_) {
+    clearDirty();
+    return;
   }
-  clearDirty();
+  // While writes fail, an unchanged frame waits for the retry delay: a held lock costs its wait
+  // once per delay, not once per frame.
+  if (failing_ && !changedSinceAttempt_ && (clock_ ? clock_() : steadyNow()) < retryAt_) return;
+  attempt();
+}
+
+void PreferenceStore::flush() {
+  if (!dirty()) return;
+  if (!backend_) {
+    clearDirty();
+    return;
+  }
+  attempt();
+}
+
+void PreferenceStore::attempt() {
+  changes_.clear();
+  for (int slot : dirtySlots_) {
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    changes_.push_back({s.name, s.value});
+  }
+  reportCommit("pending");
+  std::string why;
+  const bool written = backend_->commit(StoreFrame{cleared_, changes_, this}, &why);
+  changes_.clear();
+  if (written) {
+    ++commitsWritten_;
+    reportCommit("returned");
+    clearDirty();
+    if (failing_) {
+      failing_ = false;
+      failure_.clear();
+      retryDelay_ = 0;
+      ++recoveries_;
+      warn("preference store " + path_ + " can be written again; every change made meanwhile is saved");
+    }
+    return;
+  }
+  // Nothing of the frame stays in the file; its changes stay pending, with whatever comes next.
+  ++failedCommits_;
+  changedSinceAttempt_ = false;
+  retryDelay_ = failing_ ? std::min(retryDelay_ * 2, kLongestRetry) : kFirstRetry;
+  retryAt_ = (clock_ ? clock_() : steadyNow()) + retryDelay_;
+  failure_ = why.empty() ? "unknown error" : why;
+  if (failing_) return;
+  failing_ = true;
+  warn("cannot write preference store " + path_ + " (" + failure_ +
+       "); its changes are kept in memory and written as soon as it can be written again");
 }
 
 void PreferenceStore::checkpoint() {

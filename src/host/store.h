@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/time.h"
+
 namespace tobira {
 
 class PreferenceStore;
@@ -52,8 +54,8 @@ class StoreBackend {
   virtual StoreContents load(const Warn& warn) = 0;
   // Writes one frame atomically: a process killed at any moment leaves this frame whole or the
   // previous one whole, and once this returns true a kill keeps it. False, with a reason, when the
-  // write failed and nothing of the frame stays: the store drops the backend, warns once and plays on
-  // in memory.
+  // write failed and nothing of the frame stays: the store keeps the frame's changes, warns once and
+  // tries again later with every change made since (the backend must take that frame as any other).
   virtual bool commit(const StoreFrame& frame, std::string* why) = 0;
   // Housekeeping too slow for a frame (folding a log into the file); never waits for a lock.
   virtual void checkpoint() {}
@@ -109,9 +111,25 @@ class PreferenceStore {
       if (s.present) fn(std::string_view(s.name), s.value);
   }
 
-  // Writes the frame's changes in one transaction; does nothing when nothing changed.
+  // Writes the frame's changes in one transaction; does nothing when nothing changed. After a failed
+  // write the changes stay pending and are tried again with the next frame that changes something,
+  // or once the retry delay has passed (it doubles from kFirstRetry up to kLongestRetry).
   void commit();
+  // A commit that does not wait for the retry delay, as at a clean quit.
+  void flush();
   bool dirty() const { return !dirtySlots_.empty() || cleared_; }
+  // True from a failed write until one succeeds again: the game's changes are in memory only.
+  bool failing() const { return failing_; }
+  // The reason of the last failed write, while failing.
+  const std::string& failure() const { return failure_; }
+  // How many times writing came back after failing; how many writes failed.
+  std::uint64_t recoveries() const { return recoveries_; }
+  std::uint64_t failedCommits() const { return failedCommits_; }
+  static constexpr Micros kFirstRetry = 250'000;
+  static constexpr Micros kLongestRetry = 2'000'000;
+  // The real-time clock the retry delay is measured on; tests may give their own.
+  using Clock = Micros (*)();
+  void setClock(Clock clock) { clock_ = clock; }
   // Between frames only (paused, quitting, idle): the backend's housekeeping, e.g. folding SQLite's
   // write-ahead log into the file. Commits never do it themselves.
   void checkpoint();
@@ -139,6 +157,7 @@ class PreferenceStore {
   void markDirty(int slot);
   void clearDirty();
   void failWrites(const std::string& why);
+  void attempt();
   void warn(const std::string& line);
   void load(const StoreRows& rows);
   void reportCommit(const char* stage);
@@ -147,6 +166,14 @@ class PreferenceStore {
   std::unique_ptr<StoreBackend> backend_;
   std::ostream* warnings_ = nullptr;
   bool warnedWriteFailure_ = false;
+  bool failing_ = false;
+  bool changedSinceAttempt_ = false;  // a frame changed something since the last failed write
+  std::string failure_;
+  Micros retryAt_ = 0;
+  Micros retryDelay_ = 0;
+  std::uint64_t recoveries_ = 0;
+  std::uint64_t failedCommits_ = 0;
+  Clock clock_;
   std::vector<Slot> slots_;
   struct Hash {
     using is_transparent = void;

@@ -456,6 +456,9 @@ bool SqliteBackend::run(sqlite3_stmt* st, std::string* why) {
 }
 
 bool SqliteBackend::commit(const StoreFrame& frame, std::string* why) {
+  // A transaction a failed rollback left open would make every later BEGIN fail.
+  std::string ignored;
+  if (!sqlite3_get_autocommit(db_.get())) run(rollback_.get(), &ignored);
   if (!run(begin_.get(), why)) return false;
   bool ok = true;
   if (frame.cleared) ok = run(clear_.get(), why);

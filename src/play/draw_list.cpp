@@ -62,6 +62,7 @@ bool DrawList::build(Host& host) {
   const Rect everywhere{-1e30f, -1e30f, 1e30f, 1e30f};
   for (std::uint32_t root : host.roots()) addObject(host, root, everywhere, canvas);
   addAdverts(host, canvas);
+  addNotice(host, canvas);
   for (std::uint32_t root : host.roots()) addMusic(host, root);
 
   bool same = built_ && records_.size() == previous_.size() && textHashes_ == previousTextHashes_ &&
@@ -159,6 +160,29 @@ void DrawList::addAdverts(Host& host, Rect canvas) {
     plate(interstitial_, canvas, canvas, kAdStandIn);
     plate(close_, kCloseRect, canvas, kCloseStandIn);
   }
+}
+
+// The host's word about saving, over everything, at the top: a band and its line. Not an object:
+// it takes no taps and no scene knows of it.
+void DrawList::addNotice(const Host& host, Rect canvas) {
+  const char* text = host.saveNotice();
+  if (!*text) return;
+  const Rect band{canvas.left + 24, canvas.top - 24 - 132, canvas.right - 24, canvas.top - 24};
+  DrawRecord r;
+  r.kind = DrawKind::Fill;
+  r.rect = band;
+  r.clip = canvas;
+  r.color = Color{0.12f, 0.08f, 0.05f, 0.94f};
+  r.layer = DrawLayer::Notice;
+  records_.push_back(r);
+  r.kind = DrawKind::Label;
+  r.rect = Rect{band.left + 24, band.bottom, band.right - 24, band.top};
+  r.color = Color{1, 0.95f, 0.82f, 1};
+  r.text = text;
+  r.textLength = static_cast<std::uint32_t>(std::strlen(text));
+  r.textSize = 32;
+  records_.push_back(r);
+  textHashes_.push_back(textHash(text));
 }
 
 void DrawList::addMusic(const Host& host, std::uint32_t index) {

@@ -17,7 +17,7 @@ enum class DrawKind : std::uint32_t {
   Plate = 5,    // the picture as it is; where it cannot be drawn, the colour as a flat fill
 };
 
-enum class DrawLayer : std::uint32_t { Scene = 0, Adverts = 1 };
+enum class DrawLayer : std::uint32_t { Scene = 0, Adverts = 1, Notice = 2 };
 
 // Plain data, so that a front end without C++ (the page) can read the list in place.
 struct DrawRecord {
@@ -60,6 +60,7 @@ class DrawList {
  private:
   void addObject(const Host& host, std::uint32_t index, Rect clip, Rect canvas);
   void addAdverts(Host& host, Rect canvas);
+  void addNotice(const Host& host, Rect canvas);
   void addMusic(const Host& host, std::uint32_t index);
   void lookUpAdPictures(AssetLibrary& assets);
 

@@ -102,8 +102,9 @@ enum {
                               fill instead */
 };
 
-/* Layers. */
-enum { TOBIRA_LAYER_SCENE = 0, TOBIRA_LAYER_ADVERTS = 1 };
+/* Layers. The notice layer is the core's word about saving (it cannot write the save or the
+   settings, or it can again): a band and a label over everything, object 0xffffffff. */
+enum { TOBIRA_LAYER_SCENE = 0, TOBIRA_LAYER_ADVERTS = 1, TOBIRA_LAYER_NOTICE = 2 };
 
 /* One record: 84 bytes, 21 little-endian 32-bit words, 4-byte aligned. Read the list in place:
      const base = core._tobira_draw_records(), n = core._tobira_draw_count();

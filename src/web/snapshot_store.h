@@ -1,6 +1,7 @@
 // The preference store's backend for front ends without a database: one snapshot of every key
 // per commit, written whole under one name (a localStorage key in the browser, a file under node).
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,23 +30,32 @@ class SnapshotMedium {
 // Files: written to a neighbour and renamed over the snapshot.
 std::unique_ptr<SnapshotMedium> fileMedium();
 
-// A snapshot is a JSON object of integers, {"key": value, ...}, keys sorted.
+// A snapshot is a JSON object of integers, {"key": value, ...}, keys sorted. The backend keeps
+// each key's serialised entry, so a commit costs its changed keys and one join, however many
+// keys the save holds.
 class SnapshotBackend : public StoreBackend {
  public:
   SnapshotBackend(std::unique_ptr<SnapshotMedium> medium, std::string name);
   // A snapshot that does not parse is set aside under NAME.damaged (NAME.damaged-2, ... when that
-  // is taken) with one warning, and the game starts fresh; when it cannot be set aside it is left
-  // as it is and the game plays in memory.
+  // is taken) with one warning, and the game starts fresh. One too large for a copy beside it
+  // (a full quota) is moved instead: removed, then written under the new name, and put back if
+  // that fails. When storage takes no write at all it is left as it is and the game plays in
+  // memory.
   StoreContents load(const Warn& warn) override;
   bool commit(const StoreFrame& frame, std::string* why) override;
 
-  // The snapshot text of a table; parses it back, or says why not.
-  static std::string snapshot(const PreferenceStore& table);
+  // Parses a snapshot, or says why not.
   static bool parse(const std::string& text, StoreRows* rows, std::string* why);
 
  private:
+  bool setAside(const std::string& text, const std::string& aside, std::string* why);
+  const std::string& join();
+
   std::unique_ptr<SnapshotMedium> medium_;
   std::string name_;
+  std::map<std::string, std::string, std::less<>> entries_;  // key -> `"key":value`
+  std::size_t entryBytes_ = 0;                               // their lengths, summed
+  std::string text_;                                         // the last snapshot joined, its buffer reused
 };
 
 // Which medium PreferenceStore::open(path) uses in the wasm build: the browser page asks for

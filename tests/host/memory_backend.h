@@ -17,6 +17,7 @@ class MemoryBackend : public StoreBackend {
     std::map<std::string, int, std::less<>> rows;
     std::optional<std::string> refuseWrites;  // load reports that it cannot write, for this reason
     int commitsBeforeFailure = -1;            // >= 0: that many commits succeed, then every one fails
+    int attempts = 0, commits = 0;            // commits tried, and those that landed
   };
   explicit MemoryBackend(std::shared_ptr<Disk> disk) : disk_(std::move(disk)) {}
 
@@ -28,6 +29,7 @@ class MemoryBackend : public StoreBackend {
   }
 
   bool commit(const StoreFrame& frame, std::string* why) override {
+    ++disk_->attempts;
     if (disk_->commitsBeforeFailure == 0) {
       *why = "injected write failure";
       return false;
@@ -35,6 +37,7 @@ class MemoryBackend : public StoreBackend {
     if (disk_->commitsBeforeFailure > 0) --disk_->commitsBeforeFailure;
     if (frame.cleared) disk_->rows.clear();
     for (const StoreChange& c : frame.changed) disk_->rows.insert_or_assign(std::string(c.key), c.value);
+    ++disk_->commits;
     return true;
   }
 

@@ -533,54 +533,143 @@ TEST(PreferenceStore, ReadOnlyFileIsReadAndKeptInMemory) {
 }
 
 // A disk that fills up mid-game, made with a file size limit (which binds root too).
-TEST(PreferenceStore, WritesFailingMidGameWarnOnceAndKeepTheGameGoing) {
+// The disk fills mid-game, then has room again: one warning each way, the game plays on, and the
+// file ends with the last frame, written as soon as the room came back.
+TEST(PreferenceStore, ADiskThatFillsMidGameIsWrittenAgainOnceItHasRoom) {
   TempDir dir;
   const std::string path = dir.file("prefs.db");
   std::ostringstream warnings;
   auto store = PreferenceStore::open(path, warnings);
   store->setInt("counter", 0);
   store->commit();
-  {
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    PreferenceStore::Key counter = store->key("counter");
-    for (int frame = 1; frame <= 200; ++frame) {
-      store->setInt(counter, frame);
-      // Long keys make each frame's log entry large, so the limit is reached quickly.
-      store->setInt("filler" + std::to_string(frame) + std::string(3000, 'x'), frame);
-      store->commit();
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  PreferenceStore::Key counter = store->key("counter");
+  for (int frame = 1; frame <= 200; ++frame) {
+    store->setInt(counter, frame);
+    // Long keys make each frame's log entry large, so the limit is reached quickly.
+    store->setInt("filler" + std::to_string(frame) + std::string(3000, 'x'), frame);
+    store->commit();
+  }
+  const bool failed = store->failing();
+  const std::uint64_t written = store->commitsWritten();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(failed);
+  EXPECT_GT(written, 0u);
+  EXPECT_LT(written, 200u);
+  EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
+  EXPECT_EQ(openQuiet(path)->getInt("counter", -1), static_cast<int>(written) - 1)
+      << "the file holds the last frame that reached it, whole";
+
+  // Room again: the next changed frame writes everything pending.
+  store->setInt(counter, 201);
+  store->commit();
+  EXPECT_FALSE(store->failing());
+  EXPECT_EQ(store->recoveries(), 1u);
+  EXPECT_EQ(lines(warnings.str()), 2) << warnings.str();
+  EXPECT_NE(warnings.str().find("can be written again"), std::string::npos) << warnings.str();
+  auto reopened = openQuiet(path);
+  EXPECT_EQ(reopened->getInt("counter", -1), 201);
+  EXPECT_EQ(reopened->getInt("filler200" + std::string(3000, 'x'), -1), 200);
+}
+
+Micros fakeNow = 0;
+Micros fakeClock() {
+  return fakeNow;
+}
+
+// Through the backend seam: while commits fail, a changed frame tries at once, an unchanged one
+// only once the delay (doubling, capped) has passed; the first commit that succeeds holds every
+// change made meanwhile, deleteAll included.
+TEST(PreferenceStore, FailedCommitsAreRetriedWithBackoffUntilOneLands) {
+  auto disk = std::make_shared<MemoryBackend::Disk>();
+  disk->commitsBeforeFailure = 1;
+  std::ostringstream warnings;
+  auto store = PreferenceStore::open(std::make_unique<MemoryBackend>(disk), "prefs.db", warnings);
+  store->setClock(fakeClock);
+  fakeNow = 1'000'000;
+  store->setInt("old", 1);
+  store->commit();
+  ASSERT_EQ(disk->commits, 1);
+
+  store->deleteAll();
+  store->setInt("kept", 1);
+  store->commit();  // fails
+  EXPECT_TRUE(store->failing());
+  EXPECT_EQ(disk->attempts, 2);
+  EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
+  EXPECT_TRUE(store->persistent());
+
+  // Unchanged frames: a try once each delay has passed, the delay doubling up to its cap.
+  std::vector<Micros> tries;
+  for (Micros t = 0; t <= 12'000'000; t += 16'667) {
+    fakeNow = 1'000'000 + t;
+    int before = disk->attempts;
+    store->commit();
+    if (disk->attempts != before) tries.push_back(t);
+  }
+  ASSERT_GE(tries.size(), 5u);
+  EXPECT_NEAR(tries[0], PreferenceStore::kFirstRetry, 16'667);
+  EXPECT_NEAR(tries[1] - tries[0], 2 * PreferenceStore::kFirstRetry, 16'667);
+  EXPECT_NEAR(tries.back() - tries[tries.size() - 2], PreferenceStore::kLongestRetry, 16'667);
+  EXPECT_EQ(lines(warnings.str()), 1) << "one warning for the whole outage: " << warnings.str();
+
+  // A changed frame tries at once, whatever the delay.
+  int before = disk->attempts;
+  store->setInt("kept", 2);
+  store->commit();
+  EXPECT_EQ(disk->attempts, before + 1);
+
+  disk->commitsBeforeFailure = -1;  // storage works again
+  store->setInt("late", 3);
+  store->commit();
+  EXPECT_FALSE(store->failing());
+  EXPECT_FALSE(store->dirty());
+  const std::map<std::string, int, std::less<>> expected = {{"kept", 2}, {"late", 3}};
+  EXPECT_EQ(disk->rows, expected);
+  EXPECT_EQ(lines(warnings.str()), 2) << warnings.str();
+
+  // A quit commits what is pending without waiting for a delay.
+  disk->commitsBeforeFailure = 0;
+  store->setInt("late", 4);
+  store->commit();
+  disk->commitsBeforeFailure = -1;
+  store->flush();
+  EXPECT_EQ(disk->rows.at("late"), 4);
+}
+
+// Another program holds the file's write lock across several frames, then lets go: every frame
+// meanwhile fails without blocking the game for long, and the file ends with the last state.
+TEST(PreferenceStore, ALockHeldAcrossCommitsEndsWithTheLastState) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  std::ostringstream warnings;
+  auto store = PreferenceStore::open(path, warnings);
+  store->setInt("counter", 0);
+  store->commit();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int frame = 1; frame <= 5; ++frame) {
+    store->setInt("counter", frame);
+    store->setInt("frame" + std::to_string(frame), frame);
+    store->commit();
+    EXPECT_TRUE(store->failing()) << frame;
   }
   EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
-  EXPECT_FALSE(store->persistent());
-  EXPECT_EQ(store->getInt("counter", 0), 200);
-  const std::uint64_t written = store->commitsWritten();
-  EXPECT_GT(written, 0u);
-  EXPECT_LT(written, 201u);
-  store.reset();
-
-  // The file holds the last frame that reached it, whole.
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  store->setInt("counter", 6);
+  store->commit();
+  EXPECT_FALSE(store->failing());
   auto reopened = openQuiet(path);
-  EXPECT_EQ(reopened->getInt("counter", -1), static_cast<int>(written) - 1);
-
-  // The same through the backend seam: the frames before the failure reach it whole, the failing
-  // one leaves nothing, and nothing is tried after it.
-  auto disk = std::make_shared<MemoryBackend::Disk>();
-  disk->commitsBeforeFailure = 3;
-  std::ostringstream injectedWarnings;
-  auto injected = PreferenceStore::open(std::make_unique<MemoryBackend>(disk), "prefs.db", injectedWarnings);
-  playManyFrames(*injected);
-  EXPECT_EQ(injected->commitsWritten(), 3u);
-  EXPECT_EQ(lines(injectedWarnings.str()), 1) << injectedWarnings.str();
-  const std::map<std::string, int, std::less<>> third = {
-      {"counter", 3}, {"frame1", 1}, {"frame2", 2}, {"frame3", 3}};
-  EXPECT_EQ(disk->rows, third);
+  EXPECT_EQ(reopened->getInt("counter", -1), 6);
+  for (int frame = 1; frame <= 5; ++frame) EXPECT_EQ(reopened->getInt("frame" + std::to_string(frame), -1), frame);
 }
 
 }  // namespace
