@@ -1,6 +1,8 @@
 // The headless scene host: the frame and its phases, the object tree, components, taps, scenes.
 #include "host/host.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iostream>
 #include <streambuf>
@@ -148,9 +150,26 @@ void Host::frame(Micros dt) {
   updateNotice();
 }
 
+namespace {
+
+// Whether two paths name one file (a link, a hard link, the same name spelt another way).
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa{}, sb{};
+  return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
 PreferenceStore& Host::settings() {
   if (!settings_) {
-    if (settingsPath_.empty()) {
+    if (!settingsPath_.empty() && sameFile(settingsPath_, store_->path())) {
+      // Its rows would land in the save, and a new game would wipe them.
+      *warnings_ << "warning: the settings file " << settingsPath_ << " is the saved game's file ("
+                 << store_->path() << "); the settings are kept in memory only, for this run\n"
+                 << std::flush;
+      settings_ = PreferenceStore::inMemory();
+    } else if (settingsPath_.empty()) {
       settings_ = PreferenceStore::inMemory();
     } else {
       settingsWarnings_ = std::make_unique<SettingsWarnings>(*this);

@@ -1,6 +1,8 @@
 // Damaged and unusable saves, one table: for each, the game starts a new game and plays it, says
 // one clear line, keeps the damaged file aside byte for byte (or leaves an unusable one where it
-// is), deletes nothing it did not write, and saves the new game wherever it can write.
+// is), deletes nothing it did not write, and saves the new game wherever it can write. The same
+// table again with the damage in the settings file: the one line names that file, and the game's
+// own save is written all the same.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -169,7 +171,8 @@ std::map<std::string, std::string> listing(const std::string& dir) {
 // The game as a player meets it, in a child process (with privileges dropped when the test runs as
 // root, so that permissions bind): the title, a new game, its first view. The child reports the
 // scene, the new game's flag and what was warned.
-std::string playNewGame(const std::string& content, const std::string& save, bool asNobody, bool fullDisk) {
+std::string playNewGame(const std::string& content, const std::string& save, const std::string& settings,
+                        bool asNobody, bool fullDisk) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return "error: pipe";
   pid_t pid = fork();
@@ -187,6 +190,7 @@ std::string playNewGame(const std::string& content, const std::string& save, boo
       HostOptions options;
       options.contentDir = content;
       options.savePath = save;
+      options.settingsPath = settings;
       options.warnings = &warnings;
       Host host(std::move(options));
       host.loadSceneNow("TitleScene");
@@ -238,12 +242,21 @@ TEST(DamagedSave, TheGameRunsSaysOneLineAndKeepsTheDamage) {
     chownAll(content);
   }
   int tried = 0;
-  for (const Case& c : cases(scratch.path())) {
-    SCOPED_TRACE(c.name);
+  const std::vector<Case> table = cases(scratch.path());
+  for (bool inSettings : {false, true})
+  for (const Case& c : table) {
+    // A full disk fails the save too; its one line is then the save's.
+    if (inSettings && c.fullDisk) continue;
+    SCOPED_TRACE(std::string(c.name) + (inSettings ? " (the settings file)" : ""));
     const std::string dir = scratch.file("case" + std::to_string(tried++));
     fs::create_directory(dir);
+    // `save` is the damaged file; with the damage in the settings, the game saves in a folder
+    // of its own.
     const std::string save = c.make(dir);
+    const std::string game = inSettings ? scratch.file("game" + std::to_string(tried)) + "/save.db" : save;
+    if (inSettings) fs::create_directory(fs::path(game).parent_path());
     if (asNobody) chownAll(dir);
+    if (asNobody && inSettings) chownAll(fs::path(game).parent_path());
     if (c.lockDirectory) chmod(fs::path(save).parent_path().c_str(), 0500);
     sqlite3* locker = nullptr;
     if (c.locked) {
@@ -253,7 +266,8 @@ TEST(DamagedSave, TheGameRunsSaysOneLineAndKeepsTheDamage) {
     const std::string original = readBytes(save + c.keptSuffix);
     const auto before = listing(dir);
 
-    const std::string said = playNewGame(content, save, asNobody, c.fullDisk);
+    const std::string said =
+        inSettings ? playNewGame(content, game, save, asNobody, false) : playNewGame(content, save, "", asNobody, c.fullDisk);
     if (locker) sqlite3_close(locker);
     if (c.lockDirectory) chmod(fs::path(save).parent_path().c_str(), 0700);
 
@@ -264,6 +278,14 @@ TEST(DamagedSave, TheGameRunsSaysOneLineAndKeepsTheDamage) {
     EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << said;
     EXPECT_TRUE(warning.starts_with("warning: ")) << said;
     EXPECT_NE(warning.find(save), std::string::npos) << said;
+    if (inSettings) {
+      EXPECT_EQ(warning.find("progress"), std::string::npos) << "the settings are not the progress: " << said;
+      EXPECT_EQ(warning.find("new game"), std::string::npos) << said;
+      SaveState state = readSave(game, scratch.path());
+      bool saved = std::find(state.rows.begin(), state.rows.end(),
+                             std::pair<std::string, int>("KEY_DATE2", 1)) != state.rows.end();
+      EXPECT_TRUE(saved) << "the game's save was not written " << state.error;
+    }
 
     std::printf("%s: %s", c.name, warning.c_str());
     const auto after = listing(dir);
@@ -278,12 +300,12 @@ TEST(DamagedSave, TheGameRunsSaysOneLineAndKeepsTheDamage) {
       ASSERT_EQ(aside.size(), 1u) << said;
       EXPECT_EQ(after.at(aside[0]), "file:" + original) << "what was kept aside is not the original";
       EXPECT_NE(warning.find(aside[0]), std::string::npos) << said;
-      // The new game reached the file.
+      // The new game reached the file (a new settings file, sound, took the damaged one's place).
       SaveState state = readSave(save, scratch.path());
       EXPECT_EQ(state.integrity, "ok") << state.error;
       bool saved = std::find(state.rows.begin(), state.rows.end(),
                              std::pair<std::string, int>("KEY_DATE2", 1)) != state.rows.end();
-      EXPECT_TRUE(saved) << "the new game did not reach the file " << state.error;
+      EXPECT_TRUE(saved || inSettings) << "the new game did not reach the file " << state.error;
     } else {
       EXPECT_EQ(readBytes(save + c.keptSuffix), original) << "an unusable save was changed";
     }

@@ -1,8 +1,10 @@
 // The real `tobira` binary, playing the walkthrough and the resume script over and over on one save,
 // killed with SIGKILL at random moments: aimed into a commit, just after a commit returned, or at any
-// time (opening the file the last kill left included). After every kill the save passes SQLite's
-// integrity check and holds exactly the state of the last commit the child reported as returned, or
-// of the one it had begun; the next child, a restart from that file, must open it without a warning.
+// time (opening the file the last kill left included). After every kill the save and the settings
+// file pass SQLite's integrity check and each holds exactly the state of its last commit the child
+// reported as returned, or of the one it had begun; the next child, a restart from those files, must
+// open them without a warning. A share of the kills must land inside a commit, or the test shows
+// nothing about torn commits.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -34,15 +36,16 @@ std::vector<std::string> sessionArgs(const std::string& save) {
   std::vector<std::string> args = {"script", "--save", save};
   for (int i = 0; i < 4; ++i)
     for (const char* script : {"tests/walkthrough/full_game.tscript", "tests/walkthrough/resume.tscript"}) {
+      // The settings change first, so that kills aimed at their commits find them soon.
+      args.push_back("tests/reliability/settings.tscript");
       args.push_back("tests/reliability/fresh.tscript");
       args.push_back(script);
     }
   return args;
 }
 
-// What the child said through its commit log of the save's store (the settings keep a store of
-// their own, logged too): the last state it committed and got back, and a state it had begun
-// committing when it died.
+// What the child said through its commit log of one store (the save's, or the settings'): the last
+// state it committed and got back, and a state it had begun committing when it died.
 struct Reported {
   std::string store;  // the save's file, as the child was given it
   int returned = 0;
@@ -76,8 +79,9 @@ enum class Aim { IntoACommit, AfterAReturn, AnyTime };
 struct Tally {
   int kills = 0;
   int byAim[3] = {0, 0, 0};
-  int inFlight = 0;  // kills that found a commit begun and not returned
-  long commitsReturned = 0;
+  int inFlight = 0;          // kills that found a commit of the save begun and not returned
+  int settingsInFlight = 0;  // the same for the settings
+  long commitsReturned = 0, settingsReturned = 0;
 };
 
 TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
@@ -92,7 +96,9 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
 
-  std::string known = hex(storeFingerprint(StoreRows{}));  // what the file holds before each child
+  const std::string settings = save + ".settings";
+  // What each file holds before each child.
+  std::string known = hex(storeFingerprint(StoreRows{})), knownSettings = known;
   Tally tally;
   const Clock::time_point deadline = Clock::now() + kTimeBound;
   while (tally.kills < kKills && Clock::now() < deadline) {
@@ -102,6 +108,9 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
     // Which commit to aim at: the first walkthrough's new game and its first rooms make about fifty
     // commits within half a second of the start, the big new-game frame among them.
     int target = std::uniform_int_distribution<int>(1, 50)(random);
+    // One aimed kill in four goes for the settings' commits instead (four of them start each loop).
+    const bool atSettings = aim != Aim::AnyTime && std::uniform_int_distribution<int>(0, 3)(random) == 0;
+    if (atSettings) target = std::uniform_int_distribution<int>(1, 4)(random);
     auto anyTime = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 400'000)(random));
     auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200)(random));
 
@@ -113,8 +122,9 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
     close(log[1]);
     const Clock::time_point started = Clock::now();
 
-    Reported reported;
+    Reported reported, reportedSettings;
     reported.store = save;
+    reportedSettings.store = settings;
     bool ended = false;
     Clock::time_point killAt = aim == Aim::AnyTime ? started + anyTime : Clock::time_point::max();
     char buffer[4096];
@@ -135,13 +145,15 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
         ended = true;  // the session finished before the aimed commit
         break;
       }
-      int before = reported.returned;
-      bool wasPending = !reported.inFlight.empty();
+      const Reported& aimed = atSettings ? reportedSettings : reported;
+      int before = aimed.returned;
+      bool wasPending = !aimed.inFlight.empty();
       reported.take(buffer, static_cast<std::size_t>(n));
-      if (aim == Aim::AfterAReturn && reported.returned >= target && before < target) {
+      reportedSettings.take(buffer, static_cast<std::size_t>(n));
+      if (aim == Aim::AfterAReturn && aimed.returned >= target && before < target) {
         killAt = Clock::now();
-      } else if (aim == Aim::IntoACommit && !wasPending && !reported.inFlight.empty() &&
-                 reported.returned + 1 >= target) {
+      } else if (aim == Aim::IntoACommit && !wasPending && !aimed.inFlight.empty() &&
+                 aimed.returned + 1 >= target) {
         killAt = Clock::now() + delay;
         while (Clock::now() < killAt) {
         }
@@ -150,13 +162,17 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
     kill(child.pid, SIGKILL);
     int status = finish(child);
     // What was written before the kill is still in the pipe.
-    for (ssize_t n; (n = read(log[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = read(log[0], buffer, sizeof buffer)) > 0;) {
       reported.take(buffer, static_cast<std::size_t>(n));
+      reportedSettings.take(buffer, static_cast<std::size_t>(n));
+    }
     close(log[0]);
     ++tally.kills;
     ++tally.byAim[static_cast<int>(aim)];
     tally.commitsReturned += reported.returned;
+    tally.settingsReturned += reportedSettings.returned;
     if (!reported.inFlight.empty()) ++tally.inFlight;
+    if (!reportedSettings.inFlight.empty()) ++tally.settingsInFlight;
 
     const std::string said = readBytes(err);
     ASSERT_EQ(said.find("warning"), std::string::npos) << "kill " << tally.kills << ": the restart warned:\n"
@@ -167,17 +183,24 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
       ASSERT_EQ(status, 0) << readBytes(out);
     }
 
-    SaveState state = fs::exists(save) ? readSave(save, dir.path()) : SaveState{"", "ok", {}};
-    ASSERT_EQ(state.error, "") << "kill " << tally.kills;
-    ASSERT_EQ(state.integrity, "ok") << "kill " << tally.kills;
-    std::string found = hex(storeFingerprint(state.rows));
-    std::string expected = reported.lastReturned.empty() ? known : reported.lastReturned;
-    if (found != expected) {
-      ASSERT_EQ(found, reported.inFlight) << "kill " << tally.kills << " (" << reported.returned
-                                          << " commits returned): the file holds neither the last "
-                                          << "returned commit " << expected << " nor the one in flight";
-    }
-    known = found;
+    // Each file: whole, and at its last returned commit or the one in flight.
+    auto check = [&](const std::string& path, const Reported& r, std::string& was) {
+      SaveState state = fs::exists(path) ? readSave(path, dir.path()) : SaveState{"", "ok", {}};
+      ASSERT_EQ(state.error, "") << path << ", kill " << tally.kills;
+      ASSERT_EQ(state.integrity, "ok") << path << ", kill " << tally.kills;
+      std::string found = hex(storeFingerprint(state.rows));
+      std::string expected = r.lastReturned.empty() ? was : r.lastReturned;
+      if (found != expected) {
+        ASSERT_EQ(found, r.inFlight) << path << ", kill " << tally.kills << " (" << r.returned
+                                     << " commits returned): the file holds neither the last "
+                                     << "returned commit " << expected << " nor the one in flight";
+      }
+      was = found;
+    };
+    check(save, reported, known);
+    if (HasFatalFailure()) return;
+    check(settings, reportedSettings, knownSettings);
+    if (HasFatalFailure()) return;
     fs::remove_all(temp);
     fs::create_directory(temp);
   }
@@ -191,10 +214,17 @@ TEST(KilledGame, EveryReturnedCommitSurvivesAndNothingIsTorn) {
   EXPECT_EQ(readBytes(err), "");
 
   std::printf(
-      "kills: %d (into a commit %d, after a return %d, any time %d); commits in flight at the kill: %d; "
-      "commits returned: %ld; commits lost: 0\n",
-      tally.kills, tally.byAim[0], tally.byAim[1], tally.byAim[2], tally.inFlight, tally.commitsReturned);
+      "kills: %d (into a commit %d, after a return %d, any time %d); commits in flight at the kill: %d "
+      "(settings %d); commits returned: %ld (settings %ld); commits lost: 0\n",
+      tally.kills, tally.byAim[0], tally.byAim[1], tally.byAim[2], tally.inFlight, tally.settingsInFlight,
+      tally.commitsReturned, tally.settingsReturned);
   EXPECT_GE(tally.kills, 50) << "too few kills to show anything";
+  // One kill in six to twenty lands inside a commit here; none would mean the aim is off and the
+  // test no longer shows that a torn commit is never seen.
+  const int inside = tally.inFlight + tally.settingsInFlight;
+  EXPECT_GT(inside, 0) << "no kill landed inside a commit";
+  EXPECT_GE(inside * 40, tally.kills) << "under one kill in forty landed inside a commit";
+  EXPECT_GT(tally.settingsReturned, 0) << "the settings never changed: their file was not tested";
 }
 
 }  // namespace
