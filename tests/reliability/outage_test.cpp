@@ -23,7 +23,8 @@ class Lock {
  public:
   explicit Lock(const std::string& path) {
     EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db_);
   }
   ~Lock() { release(); }
   void release() {
@@ -47,8 +48,8 @@ int valueIn(const std::string& path, const std::string& key, const std::string& 
 // Real-time frames at about 60 a second, for `seconds`, with `each` run before every frame.
 template <class Fn>
 void play(Host& host, double seconds, Fn each) {
-  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(seconds));
+  const Clock::time_point end =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   for (int frame = 0; Clock::now() < end; ++frame) {
     each(frame);
     host.frame(16'667);
