@@ -5,7 +5,7 @@
 TOBIRA_PACKAGES_PLAY=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core
 )
 # The web game: the wasm core and the site (sounds as MP3, the font subset).
 TOBIRA_PACKAGES_WEB=(

@@ -4,13 +4,48 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 
 namespace tobira::frontend {
 namespace {
 constexpr std::uint64_t kSweepEvery = 600;  // frames
 constexpr int kMaxPixelSize = 512;
+
+// The file fontconfig gives for DejaVu Sans itself (not a substitute of other metrics).
+std::string askFontconfig() {
+  std::string path;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return path;
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
+  if (want) {
+    FcConfigSubstitute(config, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result;
+    if (FcPattern* got = FcFontMatch(config, want, &result)) {
+      FcChar8* family = nullptr;
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(got, FC_FAMILY, 0, &family) == FcResultMatch &&
+          FcPatternGetString(got, FC_FILE, 0, &file) == FcResultMatch &&
+          std::string(reinterpret_cast<char*>(family)) == "DejaVu Sans")
+        path = reinterpret_cast<char*>(file);
+      FcPatternDestroy(got);
+    }
+    FcPatternDestroy(want);
+  }
+  FcConfigDestroy(config);
+  return path;
+}
 }  // namespace
+
+const std::string& fontPath() {
+  static const std::string path = [] {
+    std::string found = askFontconfig();
+    return found.empty() ? std::string(kFontPath) : found;
+  }();
+  return path;
+}
 
 TextCache::TextCache(SDL_Renderer* renderer, std::ostream& warnings)
     : renderer_(renderer), warnings_(warnings) {
@@ -40,10 +75,10 @@ void TextCache::release(Entry& e) {
 TTF_Font* TextCache::font(int pixelSize) {
   auto it = fonts_.find(pixelSize);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = ttfReady_ ? TTF_OpenFont(kFontPath, pixelSize) : nullptr;
+  TTF_Font* f = ttfReady_ ? TTF_OpenFont(fontPath().c_str(), pixelSize) : nullptr;
   if (!f && !warned_) {
     warned_ = true;
-    warnings_ << "warning: font " << kFontPath << " cannot be opened (" << TTF_GetError()
+    warnings_ << "warning: font " << fontPath() << " cannot be opened (" << TTF_GetError()
               << "); labels are not drawn\n";
   }
   if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);

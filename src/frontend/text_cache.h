@@ -12,8 +12,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace tobira::frontend {
 
-// The font every label is set in.
+// The font every label is set in: DejaVu Sans where fontconfig finds it, else Debian's path.
 inline constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string& fontPath();
 
 class TextCache {
  public:
