@@ -18,7 +18,7 @@ TOBIRA_PACKAGES_TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb xauth xdotool
   clang-14 libclang-rt-14-dev
-  chromium
+  chromium firefox-esr webkit2gtk-driver
 )
 # The .deb: Debian's packaging tools.
 TOBIRA_PACKAGES_PACKAGE=("${TOBIRA_PACKAGES_PLAY[@]}" dpkg-dev fakeroot lintian)

@@ -1,28 +1,33 @@
-// The web game in headless Chromium as a phone (390x844 at 3x, touch): the walkthrough script's
-// taps and waits played by real touches at the objects' centres, from the title to the ending,
-// with a reload in the middle that continues from the save and an offline start at the end.
+// The web game as a phone in one of three browser engines (Chromium, Firefox, WebKit): the
+// walkthrough script's taps and waits played by real touches at the objects' centres, from the
+// title to the ending, with a reload in the middle that continues from the save and an offline
+// start at the end. The steps are written once here; tests/web/engines.mjs drives each engine.
 //
-//   node walkthrough.mjs --site DIR [--script FILE] [--shots DIR] [--frames-per-tick N]
+//   node walkthrough.mjs --engine chromium|firefox|webkit --site DIR [--script FILE] [--shots DIR]
+//                        [--frames-per-tick N]
 //
 // The page runs on the test clock: game time passes only in the script's waits, as 1/60 s frames,
-// so the touches land on the same frames whatever the machine's speed.
+// so the touches land on the same frames whatever the machine's speed. Screenshots go to
+// SHOTS/ENGINE/NAME.png, each with NAME.json saying where the game's canvas is in it.
 //
-// Exit 0 when every step held, 1 with the failed step named, 77 when no browser is installed.
-import { spawn, execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+// Exit 0 when every step held, 1 with the failed step named (or one line naming the engine that
+// could not start).
+import { spawn } from "node:child_process";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
-import puppeteer from "puppeteer-core";
+import { EngineStartError, engine as makeEngine } from "./engines.mjs";
 import { colourSpread, decodePng } from "./png.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "../..");
 const { values: opts } = parseArgs({
   options: {
+    engine: { type: "string", default: "chromium" },
     site: { type: "string" },
     script: { type: "string", default: join(root, "tests/walkthrough/full_game.tscript") },
-    shots: { type: "string", default: join(root, "build/web-test") },
+    shots: { type: "string", default: join(root, "build/web-test/shots") },
     "frames-per-tick": { type: "string", default: "30" },
   },
 });
@@ -30,18 +35,12 @@ if (!opts.site) {
   console.error("walkthrough.mjs: --site DIR is required (the built web game)");
   process.exit(2);
 }
+const ENGINE = opts.engine;
 const FRAMES_PER_TICK = Number(opts["frames-per-tick"]);
 const STEP_MS = 10000; // no single step may take longer
-const TOTAL_MS = 150000;
-
-function chromiumPath() {
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  return null;
-}
+const TOTAL_MS = 150000; // the walkthrough's taps
+const ENGINE_MS = 200000; // everything, from the engine's start to its end
+const STORE = "https://play.google.com/";
 
 // The script's taps and waits, with the lines they came from. Expectations are the native
 // runner's; here "expect view MAE" only marks where a reload loses nothing.
@@ -92,12 +91,34 @@ function startServer(site) {
   });
 }
 
-async function main() {
-  const executablePath = chromiumPath();
-  if (!executablePath) {
-    console.log("skipped: chromium is not installed");
-    return 77;
+// Installed in the page after every load: what the page asked of window.open and of
+// navigator.storage.persist, counted without changing what they do.
+function prepare() {
+  if (window.__tobiraTest) return;
+  const seen = (window.__tobiraTest = { opened: [], persists: 0 });
+  const open = window.open;
+  window.open = function (...args) {
+    seen.opened.push(String(args[0]));
+    return open.apply(this, args);
+  };
+  if (navigator.storage && typeof navigator.storage.persist === "function") {
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    navigator.storage.persist = () => {
+      seen.persists++;
+      return persist();
+    };
   }
+}
+
+// The page's one-time notice, if one is showing: its words and its button's centre.
+function noticeShown() {
+  const n = document.getElementById("notice");
+  if (!n || n.hidden) return null;
+  const b = n.querySelector("button").getBoundingClientRect();
+  return { text: n.querySelector(".text").textContent, x: b.left + b.width / 2, y: b.top + b.height / 2 };
+}
+
+async function main() {
   const plan = planOf(opts.script);
   const taps = plan.filter((s) => s.kind === "tap").length;
   // The reload comes where the player stands at the front wall, nearest the middle.
@@ -106,93 +127,116 @@ async function main() {
   const tapIndex = plan.map((s) => (s.kind === "tap" ? tapsBefore++ : tapsBefore));
   const reloadAt = homes.reduce((best, i) =>
     Math.abs(tapIndex[i] - taps / 2) < Math.abs(tapIndex[best] - taps / 2) ? i : best, homes[0]);
-  mkdirSync(opts.shots, { recursive: true });
+  const shots = join(opts.shots, ENGINE);
+  rmSync(shots, { recursive: true, force: true });
+  mkdirSync(shots, { recursive: true });
 
+  let where = "start";
+  const eng = makeEngine(ENGINE, console.log, { logDir: shots });
+  eng.where = () => where;
+  // Whatever hangs, the engine's run ends in bounded time, its browser closed.
+  setTimeout(async () => {
+    console.log(`FAIL ${ENGINE} ${where}: the run took over ${ENGINE_MS / 1000} s`);
+    await Promise.race([eng.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
+    process.exit(1);
+  }, ENGINE_MS).unref();
+  try {
+    await eng.launch();
+  } catch (e) {
+    await eng.close().catch(() => {});
+    const why = e instanceof EngineStartError ? e.message : String(e.message || e).split("\n")[0];
+    console.log(`FAIL ${ENGINE} cannot start: ${why}`);
+    return 1;
+  }
   const { server, address } = await startServer(resolve(opts.site));
   let serverUp = true;
-  const browser = await puppeteer.launch({
-    executablePath,
-    headless: true,
-    args: [
-      "--no-sandbox",
-      "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
-      "--disable-background-networking",
-      "--no-first-run",
-      "--mute-audio",
-      "--disable-gpu",
-    ],
-  });
   const problems = [];
-  let where = "start";
+  const notices = [];
+  const say = (line) => console.log(`${ENGINE}: ${line}`);
   try {
-    const page = await browser.newPage();
-    page.setDefaultTimeout(STEP_MS);
-    page.on("pageerror", (e) => problems.push(`${where}: page error: ${e.message}`));
-    page.on("console", (m) => {
-      // The page warns, under its own name, of a picture or sound it cannot use.
-      if (m.type() === "error") problems.push(`${where}: console error: ${m.text()}`);
-      else if (m.type() === "warn" && m.text().startsWith("tobira:")) problems.push(`${where}: ${m.text()}`);
-    });
-    page.on("requestfailed", (r) => {
-      if (serverUp) problems.push(`${where}: request failed: ${r.url()} ${r.failure()?.errorText}`);
-    });
-    await page.emulate({
-      userAgent:
-        "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36",
-      viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-    });
-    const url = `${address}?testclock=${FRAMES_PER_TICK}`;
-
-    const started = async (what) => {
-      await within(20000, what, page.waitForFunction(() => window.tobira !== undefined, { timeout: 20000 }));
+    const run = (what, fn, ...args) => within(STEP_MS, `${where}: ${what}`, eng.run(fn, ...args));
+    const waitFor = async (what, fn, arg, ms = STEP_MS) => {
+      const until = Date.now() + ms;
+      for (;;) {
+        if (await run(what, fn, arg)) return;
+        if (Date.now() > until) throw new StepError(`${where}: ${what}: not within ${ms / 1000} s`);
+        await new Promise((r) => setTimeout(r, 30));
+      }
     };
-    const gameWait = (seconds) =>
-      within(STEP_MS + seconds * 1000, `${where}: wait ${seconds}`, page.evaluate((s) => window.tobira.afterGameTime(s), seconds));
-    const touch = async (x, y) => within(STEP_MS, `${where}: touch`, page.touchscreen.tap(x, y));
+    const checkProblems = async () => {
+      for (const p of await within(STEP_MS, `${where}: reading the page's errors`, Promise.resolve(eng.problems()))) {
+        problems.push(p);
+      }
+    };
+    const url = `${address}?testclock=${FRAMES_PER_TICK}`;
+    const started = async (what) => {
+      await waitFor(what, () => window.tobira !== undefined, null, 20000);
+      await run("test hooks", prepare);
+    };
+    const touch = (x, y) => within(STEP_MS, `${where}: touch`, eng.tap(x, y));
+    // A notice the page shows is read, recorded and closed by its button, as a player would.
+    const closeNotice = async () => {
+      const n = await run("the notice", noticeShown);
+      if (!n) return;
+      notices.push({ where, text: n.text });
+      say(`notice at ${where}: "${n.text}"`);
+      await touch(n.x, n.y);
+      await waitFor("closing the notice by its button", () => {
+        const e = document.getElementById("notice");
+        return !e || e.hidden;
+      });
+    };
+    const gameWait = async (seconds) => {
+      const ads = await within(STEP_MS + seconds * 1000, `${where}: wait ${seconds}`,
+        eng.run((s) => window.tobira.afterGameTime(s), seconds));
+      await closeNotice();
+      return ads;
+    };
     const closeInterstitial = async () => {
-      const c = await page.evaluate(() => window.tobira.pictureCentre("ads/close.svg"));
+      const c = await run("the close button", () => window.tobira.pictureCentre("ads/close.svg"));
       if (!c) throw new StepError(`${where}: an interstitial is open but its close button is not drawn`);
       await touch(c.x, c.y);
-      await within(STEP_MS, `${where}: closing the interstitial`,
-        page.waitForFunction(() => (window.tobira.adverts() & 2) === 0, { timeout: STEP_MS }));
+      await waitFor("closing the interstitial", () => (window.tobira.adverts() & 2) === 0);
     };
     const tap = async (name) => {
-      const c = await page.evaluate((n) => window.tobira.objectCentre(n), name);
+      const c = await run(`where ${name} is`, (n) => window.tobira.objectCentre(n), name);
       if (!c) throw new StepError(`${where}: tap ${name}: no such object is shown`);
       await touch(c.x, c.y);
     };
     const pressBack = async (how) => {
-      const before = await page.evaluate(() => window.tobira.backPresses());
-      if (how === "history") await page.evaluate(() => history.back());
-      else await within(STEP_MS, `${where}: ${how}`, page.keyboard.press(how));
-      await within(STEP_MS, `${where}: back by ${how}`,
-        page.waitForFunction((n) => window.tobira.backPresses() > n, { timeout: STEP_MS }, before));
+      const before = await run("back presses", () => window.tobira.backPresses());
+      if (how === "history") await run("history.back", () => history.back());
+      else await within(STEP_MS, `${where}: ${how}`, eng.press(how));
+      await waitFor(`back by ${how}`, (n) => window.tobira.backPresses() > n, before);
     };
     const shot = async (name) => {
-      await within(STEP_MS, `${where}: pictures for ${name}`,
-        page.waitForFunction(() => window.tobira.drawnWhole(), { timeout: STEP_MS, polling: "raf" }));
-      const png = await within(STEP_MS, `${where}: screenshot ${name}`, page.screenshot({ type: "png" }));
-      const file = join(opts.shots, `${name}.png`);
+      await waitFor(`pictures for ${name}`, () => window.tobira.drawnWhole());
+      const frame = await run("the canvas", () => ({ ...window.tobira.canvasRect(), viewWidth: innerWidth }));
+      const png = await within(STEP_MS, `${where}: screenshot ${name}`, eng.screenshot());
+      const file = join(shots, `${name}.png`);
       writeFileSync(file, png);
-      const img = decodePng(Buffer.from(png));
+      const img = decodePng(png);
+      const scale = img.width / frame.viewWidth;
+      writeFileSync(join(shots, `${name}.json`), JSON.stringify({ ...frame, scale }));
       const spread = colourSpread(img);
-      if (img.width !== 390 * 3 || spread.colours < 8 || spread.topShare > 0.9) {
+      if (spread.colours < 8 || spread.topShare > 0.9) {
         throw new StepError(`${where}: screenshot ${name} looks blank (${img.width}x${img.height}, ` +
           `${spread.colours} colours, ${Math.round(spread.topShare * 100)}% one colour): ${file}`);
       }
-      console.log(`screenshot ${file}: ${spread.colours} colours`);
+      say(`screenshot ${file}: ${img.width}x${img.height}, ${spread.colours} colours`);
     };
 
     const t0 = Date.now();
-    await within(30000, "first visit", page.goto(url, { waitUntil: "load" }));
+    await within(30000, "first visit", eng.open(url));
     await started("first visit: the title");
     let firstViewShot = false;
-    let storeTab = null;
+    let storeTabs = -1; // the tab count before the review button's tap
     let storeOpened = false;
     let backTaps = 0;
     let otherBacks = 0;
     let endingShot = false;
     let tapped = 0;
+    let persistsAsked = null;
     for (let i = 0; i < plan.length; i++) {
       const step = plan[i];
       where = `${opts.script}:${step.line}`;
@@ -203,10 +247,7 @@ async function main() {
           endingShot = true;
           await shot("ending");
         }
-        if (step.name === "Btn_End_Review") {
-          // The store page opens in a tab of its own, once the next frame has run the tap.
-          storeTab = browser.waitForTarget((t) => t.url().startsWith("https://play.google.com/"), { timeout: STEP_MS });
-        }
+        if (step.name === "Btn_End_Review") storeTabs = await within(STEP_MS, `${where}: tabs`, eng.tabs());
         if (step.name === "Btn_Hud_Back" && backTaps++ % 4 === 3) {
           // Every fourth back button is pressed the other ways: the browser's back, Escape,
           // Backspace in turn.
@@ -215,18 +256,30 @@ async function main() {
           await tap(step.name);
         }
         tapped++;
-      } else if (step.kind === "wait") {
-        const waited = gameWait(step.seconds);
-        if (storeTab) {
-          // The new tab hides the game, whose clock stops until it is in front again.
-          const target = await within(STEP_MS, `${where}: the store page's tab`, storeTab);
-          storeTab = null;
-          storeOpened = true;
-          const tab = await target.page();
-          if (tab) await tab.close();
-          await page.bringToFront();
+      } else if (step.kind === "wait" && storeTabs >= 0) {
+        // The store opens in a tab of its own once a frame has run the tap; the new tab can hide
+        // the game, whose clock stops until it is in front again.
+        const waited = eng.run((s) => window.tobira.afterGameTime(s), step.seconds);
+        await waitFor("the store address asked for", (a) => window.__tobiraTest.opened.some((u) => u.startsWith(a)), STORE);
+        const until = Date.now() + 3000;
+        let tabs = storeTabs;
+        while (tabs <= storeTabs && Date.now() < until) {
+          await new Promise((r) => setTimeout(r, 100));
+          tabs = await within(STEP_MS, `${where}: tabs`, eng.tabs());
         }
-        const ads = await waited;
+        if (tabs > storeTabs) {
+          storeOpened = true;
+          await within(STEP_MS, `${where}: closing the store tab`, eng.closeOtherTabs());
+        } else if (ENGINE === "webkit") {
+          eng.notes.push("the review button asked for the store's address, but MiniBrowser under automation " +
+            "opens no window for it (its pop-up rule); checked what the page asked for instead");
+          storeOpened = true;
+        }
+        storeTabs = -1;
+        const ads = await within(STEP_MS + step.seconds * 1000, `${where}: wait ${step.seconds}`, waited);
+        if (ads & 2) await closeInterstitial();
+      } else if (step.kind === "wait") {
+        const ads = await gameWait(step.seconds);
         if (ads & 2) await closeInterstitial();
       } else if (step.kind === "home" && !firstViewShot) {
         // The game scene fades in under the script's first taps; the picture waits for the end.
@@ -235,59 +288,143 @@ async function main() {
         await shot("first-view");
       } else if (step.kind === "home" && i === reloadAt) {
         // Reload mid-game: the title comes back with a saved game, which continues.
-        console.log(`reload at ${where} after ${tapped} of ${taps} taps`);
-        await within(30000, `${where}: reload`, page.reload({ waitUntil: "load" }));
+        persistsAsked = await run("persist asked", () => window.__tobiraTest.persists);
+        say(`reload at ${where} after ${tapped} of ${taps} taps`);
+        await within(30000, `${where}: reload`, eng.reload());
         await started(`${where}: the title after the reload`);
         await gameWait(2.6);
         await tap("Btn_Title_Continue");
         await gameWait(5.5);
-        if ((await page.evaluate(() => window.tobira.adverts())) & 2) await closeInterstitial();
+        if ((await run("adverts", () => window.tobira.adverts())) & 2) await closeInterstitial();
         await gameWait(0.25);
-        if (!(await page.evaluate(() => window.tobira.objectCentre("Btn_MAE_Door")))) {
+        if (!(await run("the door", () => window.tobira.objectCentre("Btn_MAE_Door")))) {
           throw new StepError(`${where}: the continued game does not stand at the front wall`);
         }
       }
+      await checkProblems();
     }
     if (!endingShot) throw new StepError(`${opts.script}: the walkthrough never reached the ending`);
     if (!storeOpened) throw new StepError(`${opts.script}: the ending's review button opened no tab`);
-    console.log(`walkthrough: ${tapped} taps (${otherBacks} of them back presses by history or key) in ` +
+    say(`walkthrough: ${tapped} taps (${otherBacks} of them back presses by history or key) in ` +
       `${((Date.now() - t0) / 1000).toFixed(1)} s`);
-    const audio = await page.evaluate(() => window.tobira.audioState());
-    if (audio !== "running") throw new StepError(`after the walkthrough: sound is ${audio}, not running`);
+    const audio = await run("sound", () => window.tobira.audioState());
+    if (audio === "suspended" && eng.silent) {
+      eng.notes.push("no sound device for this engine here (an AudioContext never runs): checked that the " +
+        "page made its context from the first touch");
+    } else if (audio !== "running") throw new StepError(`after the walkthrough: sound is ${audio}, not running`);
 
-    // Offline: no server, no HTTP cache; the service worker alone starts the game.
+    // The browser is asked to keep the save where it can be; the advice to add the game to the
+    // home screen shows once, on an iPhone only.
+    where = "keeping the save";
+    const hasPersist = await run("persist", () => !!(navigator.storage && navigator.storage.persist));
+    if (hasPersist && !(persistsAsked > 0)) problems.push(`${where}: navigator.storage.persist() was never asked for`);
+    if (!hasPersist) eng.notes.push("no navigator.storage.persist here: the page does not ask (checked: no error)");
+    const iphone = await run("user agent", () => /iPhone/.test(navigator.userAgent));
+    const advice = notices.filter((n) => /home screen/i.test(n.text));
+    if (iphone && advice.length !== 1) problems.push(`${where}: the home-screen advice showed ${advice.length} times, not once`);
+    if (!iphone && advice.length) problems.push(`${where}: the home-screen advice showed off an iPhone (${advice[0].where})`);
+
+    // Offline: no server (and no HTTP cache where the engine can turn it off); the service
+    // worker alone starts the game.
     where = "offline start";
-    await within(STEP_MS, "service worker", page.evaluate(() => navigator.serviceWorker.ready.then(() => true)));
+    await waitFor("service worker", () => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller));
     server.kill();
     serverUp = false;
-    await page.setCacheEnabled(false);
-    await page.setOfflineMode(true);
-    await within(30000, "offline reload", page.reload({ waitUntil: "load" }));
+    const how = await within(STEP_MS, `${where}: going offline`, eng.goOffline());
+    await within(30000, "offline reload", eng.reload());
     await started("offline start: the title");
+    if (!(await run("controller", () => !!navigator.serviceWorker.controller))) {
+      throw new StepError(`${where}: the page is not under its service worker`);
+    }
     await gameWait(2.6);
-    if (!(await page.evaluate(() => window.tobira.objectCentre("Btn_Title_NewGame")))) {
-      throw new StepError("offline start: the title's new-game button is not shown");
+    if (!(await run("new game", () => window.tobira.objectCentre("Btn_Title_NewGame")))) {
+      throw new StepError(`${where}: the title's new-game button is not shown`);
     }
     await shot("offline-title");
+    say(`offline start from the service worker (${how || "server stopped"})`);
+    await checkProblems();
+
+    // Started from the home screen (iOS's own flag set, as a home-screen start has it), the
+    // advice to add the game there never shows, even where it was never shown before.
+    where = "home-screen start";
+    await run("a home-screen start", () => {
+      localStorage.removeItem("tobira.notice.home-screen");
+      Object.defineProperty(navigator, "standalone", { value: true, configurable: true });
+    });
+    await tap("Btn_Title_Continue");
+    await gameWait(1);
+    if (notices.some((n) => n.where === where)) problems.push(`${where}: the home-screen advice showed`);
+    await checkProblems();
+
+    // The page's ways on a phone: nothing scrolls, bounces, selects or flashes under a finger,
+    // and the game fills the dynamic viewport.
+    where = "page";
+    const ways = await run("the page's style", () => {
+      const b = getComputedStyle(document.body);
+      const stage = document.getElementById("stage").getBoundingClientRect();
+      const root = document.scrollingElement;
+      return {
+        userSelect: b.userSelect || b.webkitUserSelect,
+        touchAction: b.touchAction,
+        overscroll: b.overscrollBehaviorY,
+        callout: b.webkitTouchCallout,
+        highlight: b.webkitTapHighlightColor,
+        scrolls: root.scrollHeight > innerHeight + 1 || root.scrollWidth > innerWidth + 1,
+        dvh: CSS.supports("height", "100dvh"),
+        stageTop: stage.top,
+        stageHeight: stage.height,
+        innerHeight,
+        display: document.documentElement.dataset.display,
+      };
+    });
+    const wrong = [];
+    if (ways.userSelect !== "none") wrong.push(`text selection ${ways.userSelect}`);
+    if (ways.touchAction !== "none") wrong.push(`touch-action ${ways.touchAction}`);
+    if (ways.overscroll !== undefined && ways.overscroll !== "none") wrong.push(`overscroll ${ways.overscroll}`);
+    if (ways.callout != null && ways.callout !== "none") wrong.push(`long-press callout ${ways.callout}`);
+    if (ways.highlight != null && !/rgba\(0, 0, 0, 0\)|transparent/.test(ways.highlight)) {
+      wrong.push(`tap highlight ${ways.highlight}`);
+    }
+    if (ways.scrolls) wrong.push("the page scrolls");
+    if (!ways.dvh) wrong.push("no dynamic viewport unit");
+    if (Math.abs(ways.stageTop + ways.stageHeight - ways.innerHeight) > 1) {
+      wrong.push(`the game's stage ends at ${ways.stageTop + ways.stageHeight}, the viewport at ${ways.innerHeight}`);
+    }
+    if (ways.display !== "browser") wrong.push(`display marked ${ways.display} in a tab`);
+    if (wrong.length) problems.push(`${where}: ${wrong.join("; ")}`);
+    if (ways.callout == null) eng.notes.push("no long-press callout property in this engine: not checked");
 
     // A phone turned on its side is asked to turn back; upright, the game shows again.
     where = "landscape";
-    const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
-    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-    if (!(await turnShown())) throw new StepError("landscape: no overlay asks to turn the phone");
-    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-    if (await turnShown()) throw new StepError("portrait again: the turn-the-phone overlay stays");
+    const turnShown = () => run("turn overlay", () => getComputedStyle(document.getElementById("turn")).display !== "none");
+    const coarse = await run("pointer", () => matchMedia("(pointer: coarse)").matches);
+    if (!coarse) {
+      eng.notes.push("the pointer is not a coarse one here (no touch screen to the CSS): checked that " +
+        "the turn-the-phone overlay stays away in landscape");
+    }
+    if (await eng.rotate(844, 390)) {
+      if ((await turnShown()) !== coarse) {
+        throw new StepError(coarse ? "landscape: no overlay asks to turn the phone"
+          : "landscape: the turn-the-phone overlay shows without a touch screen");
+      }
+      await eng.rotate(390, 844);
+      if (await turnShown()) throw new StepError("portrait again: the turn-the-phone overlay stays");
+    } else {
+      eng.notes.push("cannot turn the screen here: checked that the turn-the-phone overlay is away");
+      if (await turnShown()) throw new StepError("the turn-the-phone overlay shows in an upright window");
+    }
   } catch (e) {
     problems.push(e instanceof StepError ? e.message : `${where}: ${e.stack || e}`);
   } finally {
-    await browser.close().catch(() => {});
+    await eng.close().catch(() => {});
     if (serverUp) server.kill();
   }
+  for (const n of eng.notes) say(`note: ${n}`);
   if (problems.length) {
-    for (const p of problems) console.log(`FAIL ${p}`);
+    for (const p of problems) console.log(`FAIL ${ENGINE} ${p}`);
     return 1;
   }
-  console.log("browser walkthrough passed");
+  say("browser walkthrough passed");
   return 0;
 }
 

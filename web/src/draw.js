@@ -56,6 +56,20 @@ export class Pictures {
   }
 }
 
+// Pictures stretch to their box, as on the desktop. Firefox keeps an SVG's own aspect ratio when
+// it is drawn into a box of another shape, so such a picture is rasterised at its own shape
+// first, at least as large as the box, and that raster is stretched.
+function stretchable(img, w, h) {
+  const nw = img.naturalWidth, nh = img.naturalHeight;
+  if (!nw || !nh || Math.abs((w * nh) / (h * nw) - 1) < 0.005) return img;
+  const s = Math.max(w / nw, h / nh);
+  const own = document.createElement("canvas");
+  own.width = Math.max(1, Math.round(nw * s));
+  own.height = Math.max(1, Math.round(nh * s));
+  own.getContext("2d").drawImage(img, 0, 0, own.width, own.height);
+  return own;
+}
+
 export class Painter {
   constructor(surface, screen, pictures) {
     this.ctx = surface.getContext("2d", { alpha: false });
@@ -92,14 +106,15 @@ export class Painter {
     canvas.width = w;
     canvas.height = h;
     const c = canvas.getContext("2d");
-    c.drawImage(img, 0, 0, w, h);
+    const source = stretchable(img, w, h);
+    c.drawImage(source, 0, 0, w, h);
     if (tinted) {
       // Multiply each channel, keeping the picture's own transparency.
       c.globalCompositeOperation = "multiply";
       c.fillStyle = css(r, g, b, 1);
       c.fillRect(0, 0, w, h);
       c.globalCompositeOperation = "destination-in";
-      c.drawImage(img, 0, 0, w, h);
+      c.drawImage(source, 0, 0, w, h);
     }
     entry = { canvas, bytes: w * h * 4, used: this.draws };
     this.rasters.set(key, entry);

@@ -1,0 +1,21 @@
+// Under a test (?testclock), the page's errors are kept in window.tobiraTestLog, for browsers
+// whose driver does not report the console. Loaded first, as a classic script, to see them all.
+(function () {
+  if (!/[?&]testclock=/.test(location.search)) return;
+  const log = (window.tobiraTestLog = []);
+  const keep = (what) => {
+    if (log.length < 100) log.push(what);
+  };
+  window.addEventListener("error", (e) => keep(`page error: ${e.message} (${e.filename}:${e.lineno})`));
+  window.addEventListener("unhandledrejection", (e) => keep(`page error: ${e.reason && e.reason.message || e.reason}`));
+  const error = console.error.bind(console);
+  const warn = console.warn.bind(console);
+  console.error = (...args) => {
+    keep(`console error: ${args.join(" ")}`);
+    error(...args);
+  };
+  console.warn = (...args) => {
+    if (String(args[0]).startsWith("tobira:")) keep(args.join(" "));
+    warn(...args);
+  };
+})();
