@@ -63,6 +63,11 @@ def build(scene):
     })
     scene.component("Ads", "AdMobinterstitial")["Android_Interstitial"] = INTERSTITIAL_UNIT
 
+    # Continue is drawn dimmed until a saved game exists.
+    scene.obj("ContinueLook")
+    scene.component("ContinueLook", "SavedGameLook").update({
+        "Button_Go": "Btn_Title_Continue", "savedKey": "KEY_DATE2", "dimmed": 0.4})
+
     scene.bind("Btn_Title_Logo", "TitleManager.Song1")
     # Push_Interstitial must see Date2 before PushNewGame changes it.
     scene.bind("Btn_Title_NewGame", "AdMobinterstitial.Push_Interstitial", "TitleManager.PushNewGame")
