@@ -13,6 +13,7 @@
 #include "play/draw_list.h"
 #include "play/house_ads.h"
 #include "play/taps.h"
+#include "title/title_manager.h"
 #include "web/snapshot_store.h"
 
 #ifdef __EMSCRIPTEN__
@@ -301,6 +302,12 @@ TOBIRA_EXPORT uint32_t tobira_adverts(void) {
   if (!c.host) return 0;
   return (tobira::bannerOnScreen(c.host->ads()) ? 1u : 0u) |
          (tobira::interstitialOnScreen(c.host->ads()) != 0 ? 2u : 0u);
+}
+
+TOBIRA_EXPORT int32_t tobira_saved_game(void) {
+  auto& c = core();
+  if (!c.host) return 0;
+  return c.host->store().getInt(tobira::game::TitleManager::kSavedGameKey, 0) == 1 ? 1 : 0;
 }
 
 TOBIRA_EXPORT int32_t tobira_object_centre(const char* name, float* xy) {

@@ -165,6 +165,10 @@ const char* tobira_take_opened_address(void);
    advert layer of the draw list) and handles taps and the back key on them; this is for tests. */
 uint32_t tobira_adverts(void);
 
+/* 1 when a saved game exists (what the title's Continue goes on from), else 0. The page asks the
+   browser to keep its storage once a game has begun. */
+int32_t tobira_saved_game(void);
+
 /* ---- For tests ----------------------------------------------------------------------------- */
 
 /* The centre of the shown object `name`, in canvas units with the origin at the top left (as

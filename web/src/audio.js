@@ -43,7 +43,10 @@ export class Audio {
     return pending;
   }
 
-  unlock() {
+  // Runs inside the touch's own handler: WebKit lets sound start only from a gesture's end
+  // (touchend, not touchstart or pointerdown), and only when resume() and a first sound are
+  // asked for there and then, not in a later frame.
+  unlock(e) {
     if (!this.context) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
@@ -51,6 +54,13 @@ export class Audio {
       this.syncMusic();
     }
     if (this.hidden) return;
+    if (e && e.type === "touchend" && this.context.state !== "running") {
+      // One silent frame, which older iPhones need before they let the context run.
+      const source = this.context.createBufferSource();
+      source.buffer = this.context.createBuffer(1, 1, this.context.sampleRate);
+      source.connect(this.context.destination);
+      source.start(0);
+    }
     this.context.resume().then(
       () => {
         if (this.context.state !== "running") return;

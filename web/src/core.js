@@ -105,6 +105,10 @@ export class Core {
     return this.m._tobira_adverts() >>> 0;
   }
 
+  savedGame() {
+    return this.m._tobira_saved_game() === 1;
+  }
+
   drawList() {
     this.views();
     return { base: this.m._tobira_draw_records() >>> 0, count: this.m._tobira_draw_count() >>> 0 };

@@ -5,6 +5,8 @@ import { Core } from "./core.js";
 import { FONT_FAMILY, Painter, Pictures, RECORD_WORDS } from "./draw.js";
 import { Input } from "./input.js";
 import { fetchAll, Progress } from "./loader.js";
+import { SaveKeeper } from "./keep.js";
+import { markDisplay } from "./platform.js";
 import { Screen } from "./screen.js";
 
 const CONTENT_URL = "content/";
@@ -74,6 +76,7 @@ async function boot() {
   scenes.forEach((f, i) => module.FS.writeFile(`${CONTENT_DIR}/${f}`, sceneTexts[i]));
 
   const core = new Core(module);
+  const keeper = new SaveKeeper(core);
   const surface = document.getElementById("game");
   let needsDraw = true;
   const pictures = new Pictures((p) => CONTENT_URL + p, () => (needsDraw = true));
@@ -143,6 +146,7 @@ async function boot() {
     core.eachSoundStarted(playSound);
     syncMusic();
     for (let a = core.takeOpenedAddress(); a !== null; a = core.takeOpenedAddress()) openAddress(a);
+    keeper.afterFrame();
   }
 
   let stopped = false;
@@ -214,6 +218,7 @@ async function boot() {
 
   const input = new Input(surface, screen, core);
   input.install();
+  surface.addEventListener("pointerup", () => keeper.afterTap());
 
   draw();
   drawn = core.drawVersion();
@@ -259,6 +264,12 @@ function testFace(core, screen) {
       }
       return found;
     },
+    // Where the game's canvas is drawn, in client pixels (for comparing screenshots).
+    canvasRect() {
+      const a = screen.toClient(0, 0);
+      const b = screen.toClient(screen.width, screen.height);
+      return { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y };
+    },
     adverts: () => core.adverts(),
     drawVersion: () => core.drawVersion(),
   };
@@ -301,4 +312,5 @@ function preloadRest(files, pictures, audio) {
   for (let i = 0; i < 4; i++) next();
 }
 
+markDisplay();
 boot().catch((err) => fail("The game could not start", err));
