@@ -130,7 +130,8 @@ def _coverage_row(shape, py, scale, width):
                 spans.append((a, b))
     if not spans:
         return 0, 0, {}
-    full_from, full_to = 0, width
+    # Only a pixel every sub-row covers is solid; a row the edge crosses is partial throughout.
+    full_from = full_to = 0
     if len(spans) == SUBROWS:
         full_from = max(int(math.ceil(a)) for a, _ in spans)
         full_to = min(int(math.floor(b)) for _, b in spans)
