@@ -10,6 +10,7 @@
 
 #include "app/script_runner.h"
 #include "app/text_out.h"
+#include "app/view_tour.h"
 #include "host/scene_loader.h"
 #include "title/title_manager.h"
 
@@ -108,6 +109,8 @@ ContentRules gameContentRules(const std::string& firstScene) {
   rules.firstScene = firstScene;
   rules.loadsScene = {{"TitleManager", game::TitleManager::kGameScene}, {"MoveManager", kFirstScene}};
   rules.addressFields = {"TitleManager.privacyAddress", "MoveManager.storePageAddress"};
+  rules.phone = PhoneRules{390, 844};  // a common phone's CSS size; the canvas fits its width
+  rules.tour = tourGameViews;
   return rules;
 }
 

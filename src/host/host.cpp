@@ -362,6 +362,15 @@ Rect Host::worldRect(SceneObject o) const {
   return Rect{left, bottom, left + w, bottom + h};
 }
 
+Rect Host::hitRect(SceneObject o) const {
+  Rect r = worldRect(o);
+  const ObjectData* d = data(o);
+  if (!d || !d->hasButton) return r;
+  const float s = worldScale(o);
+  return Rect{r.left - d->hitMargin.x * s, r.bottom - d->hitMargin.y * s, r.right + d->hitMargin.x * s,
+              r.top + d->hitMargin.y * s};
+}
+
 Rect Host::clipRect(SceneObject o) const {
   Rect clip{-1e30f, -1e30f, 1e30f, 1e30f};
   const ObjectData* d = data(o);
@@ -467,25 +476,34 @@ void Host::queueTap(Vec2 canvasPoint) {
   tapQueue_.push_back(canvasPoint);
 }
 
-void Host::collectHits(std::uint32_t index, Vec2 p, Rect clip, SceneObject* hit) const {
+void Host::collectHits(std::uint32_t index, Vec2 p, Rect clip, bool margins, SceneObject* hit) const {
   const ObjectData& d = objects_[index];
   if (!d.active) return;
   Rect rect = worldRect(handle(index));
   Rect inner = d.mask ? clip.intersect(rect) : clip;
-  // Later siblings and children lie above: the last match in draw order wins.
-  bool visible = clip.contains(p) && rect.contains(p);
-  if (visible) {
-    bool takes = (d.hasButton && d.button.hitTest == HitTest::Rect) || (d.hasImage && d.image.blocksTaps);
-    if (takes) *hit = handle(index);
+  // Later siblings and children lie above: the last match in draw order wins. A button's margin
+  // widens where it takes taps; a mask still cuts it off.
+  if (clip.contains(p)) {
+    const bool button = d.hasButton && d.button.hitTest == HitTest::Rect;
+    const bool blocks = d.hasImage && d.image.blocksTaps;
+    if ((button && (margins && d.hitMargin != Vec2{} ? hitRect(handle(index)) : rect).contains(p)) || (blocks && rect.contains(p)))
+      *hit = handle(index);
   }
   if (d.mask && !rect.contains(p)) return;
-  for (std::uint32_t c : d.children) collectHits(c, p, inner, hit);
+  for (std::uint32_t c : d.children) collectHits(c, p, inner, margins, hit);
 }
 
 SceneObject Host::hitTest(Vec2 p) const {
   SceneObject hit;
   Rect all{-1e30f, -1e30f, 1e30f, 1e30f};
-  for (std::uint32_t r : roots_) collectHits(r, p, all, &hit);
+  for (std::uint32_t r : roots_) collectHits(r, p, all, true, &hit);
+  return hit;
+}
+
+SceneObject Host::hitTestDrawn(Vec2 p) const {
+  SceneObject hit;
+  Rect all{-1e30f, -1e30f, 1e30f, 1e30f};
+  for (std::uint32_t r : roots_) collectHits(r, p, all, false, &hit);
   return hit;
 }
 

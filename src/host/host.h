@@ -70,6 +70,8 @@ struct ObjectData {
   Text text;
   bool hasButton = false;
   Button button;
+  // How far a button's hit area reaches beyond its rectangle on each side, in its own units.
+  Vec2 hitMargin;
   Sound music;  // loops while the object is shown (front end)
   std::vector<std::uint32_t> components;
 };
@@ -155,6 +157,8 @@ class Host final : public GameHost {
   Vec2 worldPosition(SceneObject o) const;
   float worldScale(SceneObject o) const;
   Rect worldRect(SceneObject o) const;
+  // Where a tap reaches the object's button: its rectangle grown by the hit margin.
+  Rect hitRect(SceneObject o) const;
   // The part of the canvas in which the object may be seen and hit (masks of its ancestors).
   Rect clipRect(SceneObject o) const;
 
@@ -172,6 +176,8 @@ class Host final : public GameHost {
   void queueTap(Vec2 canvasPoint);
   SceneObject tap(Vec2 canvasPoint);
   SceneObject hitTest(Vec2 canvasPoint) const;
+  // The same on the drawn rectangles alone, as if no button had a hit margin.
+  SceneObject hitTestDrawn(Vec2 canvasPoint) const;
   void press(SceneObject button);
 
   // Sounds.
@@ -189,7 +195,7 @@ class Host final : public GameHost {
   void compactComponents();
   void destroyComponents(std::uint32_t objectIndex);
   void updateNotice();
-  void collectHits(std::uint32_t index, Vec2 p, Rect clip, SceneObject* hit) const;
+  void collectHits(std::uint32_t index, Vec2 p, Rect clip, bool margins, SceneObject* hit) const;
 
   std::ostream* warnings_;
   AssetLibrary assets_;

@@ -346,7 +346,7 @@ class Checker {
     }
     refuseUnknownKeys(node,
                       {"name", "active", "keep", "position", "size", "pivot", "scale", "mask", "image",
-                       "text", "button", "music", "components", "children"},
+                       "text", "button", "hitMargin", "music", "components", "children"},
                       w, "");
     if (o.name.empty()) {
       if (node.contains("name"))
@@ -375,10 +375,34 @@ class Checker {
       if (readNumbers(node["pivot"], 2, 2, p, w.at("pivot"))) o.pivot = {p[0], p[1]};
     }
     if (node.contains("scale")) readFloat(node["scale"], o.scale, w.at("scale"));
+    if (node.contains("hitMargin")) checkHitMargin(node, o, w.at("hitMargin"));
     if (node.contains("image")) checkImage(node["image"], o, w.at("image"));
     if (node.contains("text")) checkText(node["text"], o, w.at("text"));
     if (node.contains("music")) readAsset(node["music"], false, assets_, o.music, w.at("music"));
     if (node.contains("components")) checkComponents(node["components"], o, w);
+  }
+
+  // [x, y]: how far the button's hit area reaches beyond its rectangle, left and right, below and
+  // above. Only a button takes taps through it, and a reach past the canvas is a slip.
+  void checkHitMargin(const Json& node, ObjectPlan& o, const Where& w) {
+    float m[2];
+    if (!readNumbers(node["hitMargin"], 2, 2, m, w)) return;
+    if (m[0] < 0 || m[1] < 0) {
+      w.error("a hit margin is never negative");
+      return;
+    }
+    if (!node.contains("button")) {
+      w.error("the object has no button, so nothing takes taps through its hit margin");
+      return;
+    }
+    const Vec2 canvas = plan_.canvas;  // read before any object
+    if (m[0] > canvas.x || m[1] > canvas.y) {
+      w.error("a hit margin of " + node["hitMargin"].dump() + " reaches past the whole canvas (" +
+              std::to_string(static_cast<int>(canvas.x)) + " by " + std::to_string(static_cast<int>(canvas.y)) +
+              ")");
+      return;
+    }
+    o.hitMargin = {m[0], m[1]};
   }
 
   void checkImage(const Json& v, ObjectPlan& o, const Where& w) {

@@ -74,6 +74,7 @@ class SceneBuilder {
       d->hasText = o.hasText;
       if (o.hasText) d->text = o.text;
       d->hasButton = o.hasButton;
+      d->hitMargin = o.hitMargin;
       d->music = sound(o.music);
     }
   }
@@ -244,6 +245,7 @@ std::vector<std::string> validateContent(const std::string& contentDir, const Co
       Host host(std::move(options));
       host.loadSceneNow(name);  // as the game loads it: messages name the scene
       checkRules(host, file, rules, needed, problems);
+      checkPhoneFit(host, file, rules.phone, rules.tour, problems);
     } catch (const ContentError& e) {
       std::istringstream lines(e.what());
       for (std::string line; std::getline(lines, line);)

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/phone_fit.h"
+
 namespace tobira {
 
 class Host;
@@ -24,6 +26,9 @@ struct ContentRules {
   std::vector<std::pair<std::string, std::string>> loadsScene;
   // "Type.field" text fields holding an address the game opens; only http and https ones open.
   std::vector<std::string> addressFields;
+  // The phone every scene is judged on (none by default), and the states of a scene to judge.
+  PhoneRules phone;
+  SceneTour tour;
 };
 
 // Checks every scene file of a content folder and every asset they name, and the rules. Returns one

@@ -55,6 +55,7 @@ struct ObjectPlan {
   bool hasText = false;
   Text text;
   bool hasButton = false;
+  Vec2 hitMargin;
   std::vector<BindingPlan> bindings;
   std::string music;
   std::vector<ComponentPlan> components;

@@ -35,7 +35,12 @@ TEST_P(RandomPlay, NeverFailsAndStaysInTheCatalogue) {
       ++taps;
     }
     int frames = 1 + static_cast<int>(rng() % 20);
+    const int serial = host.sceneSerial();
     for (int f = 0; f < frames; ++f) ASSERT_NO_THROW(host.frame()) << "after " << taps << " taps";
+    // A scene the last frame loaded has not started: its first frame sets the view.
+    if (host.sceneSerial() != serial) {
+      ASSERT_NO_THROW(host.frame());
+    }
     if (host.currentScene() == "GameScene") {
       gameFrames += frames;
       SceneObject mmObject = host.findAny("MoveManager");

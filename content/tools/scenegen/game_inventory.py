@@ -266,7 +266,8 @@ def build_panel(scene, im):
     # combining.
     scene.obj("Item_Panel", parent="InspectLayer", position=list(PANEL_CLOSED), size=[300, 280],
               image=image(scene.picture("hud/panel"), blocks_taps=True))
-    scene.obj("About_Item", parent="Item_Panel", position=[0, 15], size=[260, 195],
+    # Below the top margin, which holds the item's description in two lines.
+    scene.obj("About_Item", parent="Item_Panel", position=[0, 0], size=[226, 170],
               image=image(scene.picture("items/about_none")))
     scene.obj("About_Item_Modori", parent="Item_Panel", position=[125, 115], size=[40, 40],
               active=False, image=image(scene.picture("hud/panel_close")),

@@ -212,7 +212,8 @@ def build_world_objects(scene, mm):
     # The light-switch plate, shown once lock 9 is open; the switch-off button dims the room.
     rect_obj(scene, "T9OPEN_Go", "DOOR1", (215, -110, 100, 150), active=False,
              image=image(scene.picture("world/T9OPEN_Go")))
-    button(scene, "Btn_DOOR1_LightOff", "T9OPEN_Go", (0, -35, 90, 60), "AAAFADE2_0")
+    # The switches sit apart enough for each hit area to reach a thumb's size without meeting.
+    button(scene, "Btn_DOOR1_LightOff", "T9OPEN_Go", (0, -41, 90, 60), "AAAFADE2_0")
     for name in ("Kori_Go", "KoriHiki_Go", "Coinpush_Go", "T9OPEN_Go"):
         mm[name] = name
 
@@ -226,7 +227,8 @@ def build_world_objects(scene, mm):
         kura.append(name)
     mm["Kura_Go"] = kura
     # Bottles seen glowing across the dark room.
-    button(scene, "Btn_USIRO_GlowWine", kura[1], (40, 70, 90, 80), "AAWine")
+    # On the desk's button: as tall as a thumb needs, so that no margin reaches into the desk.
+    button(scene, "Btn_USIRO_GlowWine", kura[1], (40, 70, 90, 82), "AAWine")
 
 
 def build_hud(scene, mm):
@@ -234,13 +236,14 @@ def build_hud(scene, mm):
     scene.obj("LeftRightBack", parent="ButtonHolder", position=[-500, -170, 0], size=[1000, 150],
               pivot=[0, 0.5])
     mm["LeftRightBack"] = "LeftRightBack"
-    # Left and right only redraw: invisible strips at the band's ends.
-    scene.obj("Btn_Hud_Left", parent="LeftRightBack", position=[45, 0], size=[90, 150],
+    # Left and right only redraw: invisible strips at the band's ends, wide enough for a thumb
+    # (a margin past the canvas's edge would be out of reach).
+    scene.obj("Btn_Hud_Left", parent="LeftRightBack", position=[57, 0], size=[114, 150],
               button=["MoveManager.PushButtonLeft"])
     scene.obj("Btn_Hud_Back", parent="LeftRightBack", position=[500, 0], size=[240, 130],
               image=image(scene.picture("hud/back")),
               button=["MoveManager.PushButtonBack"])
-    scene.obj("Btn_Hud_Right", parent="LeftRightBack", position=[955, 0], size=[90, 150],
+    scene.obj("Btn_Hud_Right", parent="LeftRightBack", position=[943, 0], size=[114, 150],
               button=["MoveManager.PushButtonRight"])
 
     scene.obj("Btn_Hud_Music", position=[210, -122], size=[100, 90],

@@ -72,7 +72,7 @@ def build_ice(scene, mm):
 def build_light_switch(scene):
     # The plate's "off" button (the second fade) was made with the plate; it also darkens.
     scene.bind("Btn_DOOR1_LightOff", "MoveManager.Kura_1")
-    rect_obj(scene, "Btn_DOOR1_LightOn", "T9OPEN_Go", (0, 35, 90, 60), button=["MoveManager.Kura_2"])
+    rect_obj(scene, "Btn_DOOR1_LightOn", "T9OPEN_Go", (0, 41, 90, 60), button=["MoveManager.Kura_2"])
 
 
 def build_exit_door(scene, mm):

@@ -13,11 +13,14 @@ from scenegen.lib import image, text
 HERE = os.path.dirname(os.path.abspath(__file__))
 INK = (0.231, 0.165, 0.125, 1)
 CREAM = (0.965, 0.906, 0.784, 1)
-# The band under the item bar: the strip on top, the two buttons below it, clear of each other.
-STRIP = ((0, -448), (680, 64))
-HINT_BUTTON = ((-150, -560), (220, 100))
-SETTINGS_BUTTON = ((150, -560), (220, 100))
+# The band under the item bar: the strip on top, room for three lines of 16 CSS px text (30 units)
+# on a phone, and the two buttons below it, clear of each other.
+STRIP = ((0, -462), (680, 110))
+HINT_BUTTON = ((-150, -575), (220, 100))
+SETTINGS_BUTTON = ((150, -575), (220, 100))
 PANEL = ((0, 235), (660, 560))  # over the view window, as the inspection panel is
+HINT_PANEL = ((0, 235), (700, 600))  # the whole view window: three steps of up to five lines
+READ = 30  # lines a player reads: 16 CSS px on a 390 px wide phone
 SPOTS = 12
 
 # Every item's short name and the line the inspection panel shows under its picture; 31 is the
@@ -88,13 +91,15 @@ def place_after(scene, anchor, names):
 
 def build_strip(scene):
     scene.obj("MessageStrip")
-    scene.obj("Guide_Strip", parent="MessageStrip", **at(STRIP), text=text("", 26, CREAM))
+    scene.obj("Guide_Strip", parent="MessageStrip", **at(STRIP), text=text("", READ, CREAM))
     names = [""] * 32
     lines = [""] * 32
     for n, (name, line) in ITEMS.items():
         names[n], lines[n] = name, line
-    # The description line sits in the inspection panel's top margin, left of its close button.
-    scene.obj("Guide_About", parent="Item_Panel", position=[-20, 126], size=[240, 24], text=text("", 11, INK))
+    # The description line sits in the inspection panel's top margin, left of its close button;
+    # the panel is drawn at twice the size, and so is its text.
+    scene.obj("Guide_About", parent="Item_Panel", position=[-15, 112], size=[220, 40],
+              text=text("", READ / 2, INK))
     ms = scene.component("MessageStrip", "MessageStrip")
     ms.update({"itemNames": names, "itemLines": lines, "lockLines": LOCK_LINES, "tipLine": TIP,
                "rattle": scene.sound("guide/rattle"), "Strip_Go": "Guide_Strip",
@@ -107,14 +112,17 @@ def build_strip(scene):
         scene.bind(name, "MessageStrip.TapUse")
 
 
-def panel(scene, name, parent, close):
-    scene.obj(name, parent=parent, **at(PANEL), image=image(scene.picture("guide/panel"),
+def panel(scene, name, parent, close, place=PANEL):
+    scene.obj(name, parent=parent, **at(place), image=image(scene.picture("guide/panel"),
                                                              blocks_taps=True))
-    scene.obj(name + "_Close", parent=name, position=[290, 240], size=[60, 60],
+    # Its hit margin (touch.py) grows it to a thumb's 82 units, reaching the panel's corner and no
+    # further: past the panel lie the view's own buttons.
+    (w, h) = place[1]
+    scene.obj(name + "_Close", parent=name, position=[w / 2 - 42, h / 2 - 42], size=[60, 60],
               image=image(scene.picture("hud/panel_close")), button=[close])
 
 
-def row_button(scene, name, parent, y, label, handlers, size=(600, 110), text_size=24):
+def row_button(scene, name, parent, y, label, handlers, size=(600, 110), text_size=READ):
     scene.obj(name, parent=parent, position=[0, y], size=list(size),
               image=image(scene.picture("guide/row")), text=text(label, text_size, INK),
               button=handlers)
@@ -122,12 +130,14 @@ def row_button(scene, name, parent, y, label, handlers, size=(600, 110), text_si
 
 def build_hints(scene):
     scene.obj("HintPanel")
-    panel(scene, "Hint_Panel", "HintPanel", "HintPanel.Close")
-    scene.obj("Hint_Goal", parent="Hint_Panel", position=[0, 205], size=[520, 70], text=text("", 30, INK))
-    scene.obj("Hint_Progress", parent="Hint_Panel", position=[0, 150], size=[560, 34], text=text("", 22, INK))
-    for k, y in enumerate((65, -60, -185), start=1):
-        row_button(scene, f"Hint_Step{k}", "Hint_Panel", y, "", [f"HintPanel.Reveal{k}"], text_size=22)
-    scene.obj("Hint_Used", parent="Hint_Panel", position=[0, -255], size=[560, 30], text=text("", 20, INK))
+    panel(scene, "Hint_Panel", "HintPanel", "HintPanel.Close", HINT_PANEL)
+    # Top to bottom: the goal (two lines), the locks count, the nudge (three lines), the clue and
+    # the answer (four or five lines each), the hints used.
+    scene.obj("Hint_Goal", parent="Hint_Panel", position=[0, 250], size=[520, 70], text=text("", READ, INK))
+    scene.obj("Hint_Progress", parent="Hint_Panel", position=[0, 195], size=[600, 36], text=text("", READ, INK))
+    for k, (y, h) in enumerate(((112, 115), (-27, 150), (-184, 150)), start=1):
+        row_button(scene, f"Hint_Step{k}", "Hint_Panel", y, "", [f"HintPanel.Reveal{k}"], size=(660, h))
+    scene.obj("Hint_Used", parent="Hint_Panel", position=[0, -280], size=[600, 34], text=text("", READ, INK))
     hp = scene.component("HintPanel", "HintPanel")
     hp.update(hint_table())
     hp.update({"prompts": ["Tap for a nudge", "Tap for the clue", "Tap for the answer"],
@@ -151,12 +161,12 @@ def build_settings(scene):
     scene.obj("Settings_Confirm_Card", parent="Settings_Confirm", size=[560, 320],
               image=image(scene.picture("guide/panel")))
     scene.obj("Settings_Confirm_Text", parent="Settings_Confirm_Card", position=[0, 60], size=[500, 120],
-              text=text("Reset the game?\nAll progress will be lost.", 28, INK))
+              text=text("Reset the game?\nAll progress will be lost.", READ, INK))
     row_button(scene, "Btn_Reset_Yes", "Settings_Confirm_Card", -80, "Reset", ["GuideSettings.ResetYes"],
-               size=(220, 100), text_size=28)
+               size=(220, 100))
     scene.get("Btn_Reset_Yes")["position"] = [-130, -80]
     row_button(scene, "Btn_Reset_No", "Settings_Confirm_Card", -80, "Keep playing", ["GuideSettings.ResetNo"],
-               size=(220, 100), text_size=28)
+               size=(220, 100))
     scene.get("Btn_Reset_No")["position"] = [130, -80]
 
     # Outlines of the tappable spots: four bars each, placed and sized by the game.

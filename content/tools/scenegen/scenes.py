@@ -4,8 +4,8 @@ import importlib
 
 from scenegen.lib import Scene, SceneError
 
-GAME_MODULES = ["game_navigation", "game_inventory", "game_devices", "game_sequences", "game_ads", "guide"]
-TITLE_MODULES = ["title", "guide_title"]
+GAME_MODULES = ["game_navigation", "game_inventory", "game_devices", "game_sequences", "game_ads", "guide", "touch"]
+TITLE_MODULES = ["title", "guide_title", "touch"]
 
 
 def _module(name):

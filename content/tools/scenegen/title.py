@@ -31,14 +31,14 @@ def build(scene):
     button(scene, "Btn_Title_NewGame", (0, -120), (380, 110), "New game", "title/button")
     button(scene, "Btn_Title_Continue", (0, -260), (380, 110), "Continue", "title/button")
     button(scene, "Btn_Title_Privacy", (0, -520), (300, 60), "Privacy policy", "title/button_small",
-           text_size=24)
+           text_size=30)
 
     # The confirmation of a new game over a saved one; its dimmer catches every tap.
     scene.obj("NewGameCheck", size=FULL, active=False,
               image=image(scene.svg("title/dimmer", wall_svg("#000000")), (1, 1, 1, 0.55), blocks_taps=True))
     scene.obj("NewGameCheck_Card", parent="NewGameCheck", size=(560, 400),
               image=image(scene.picture("title/card")),
-              text=text("Start a new game?\nYour saved progress will be lost.", 28,
+              text=text("Start a new game?\nYour saved progress will be lost.", 30,
                         (0.231, 0.165, 0.125, 1)))
     button(scene, "Btn_Check_Yes", (-130, -100), (220, 100), "Yes", "title/button", parent="NewGameCheck_Card")
     button(scene, "Btn_Check_No", (130, -100), (220, 100), "No", "title/button", parent="NewGameCheck_Card")
