@@ -68,3 +68,13 @@ target_compile_definitions(game_frame_timing PRIVATE TOBIRA_SOURCE_DIR="${CMAKE_
 target_link_options(game_frame_timing PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0)
 set_target_properties(game_frame_timing PROPERTIES SUFFIX ".js")
+
+# The browser store under node with a stand-in localStorage: outages, damage, many keys; and its
+# commit timed with 100,000 keys.
+add_executable(web_store_check tests/web/store_check.cpp)
+add_executable(store_timing bench/web/store_timing.cpp)
+foreach(target web_store_check store_timing)
+  target_link_libraries(${target} PRIVATE tobira_web_host)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+endforeach()
