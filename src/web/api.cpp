@@ -297,6 +297,11 @@ TOBIRA_EXPORT const char* tobira_take_opened_address(void) {
   return c.takenAddress.c_str();
 }
 
+TOBIRA_EXPORT const char* tobira_save_notice(void) {
+  auto& c = core();
+  return c.host ? c.host->saveNotice() : "";
+}
+
 TOBIRA_EXPORT uint32_t tobira_adverts(void) {
   auto& c = core();
   if (!c.host) return 0;

@@ -161,6 +161,12 @@ uint32_t tobira_music_count(void);
    and https addresses ever come out. The page opens it in a new tab. */
 const char* tobira_take_opened_address(void);
 
+/* What the player is told about saving, as the notice layer of the draw list shows it: "" while
+   the save and the settings are written; a line while one of them cannot be (the core keeps the
+   changes and tries again); a line for a few seconds once it can again. The page may mirror it
+   for assistive technology; it need not draw it. */
+const char* tobira_save_notice(void);
+
 /* What advertising is on screen: bit 0 a banner, bit 1 an interstitial. The core draws them (the
    advert layer of the draw list) and handles taps and the back key on them; this is for tests. */
 uint32_t tobira_adverts(void);

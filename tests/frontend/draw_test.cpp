@@ -3,6 +3,10 @@
 #ifdef TOBIRA_HAVE_FRONTEND
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
+
 #include "frontend/scene_drawer.h"
 #include "frontend/screenshot.h"
 #include "frontend_fixture.h"
@@ -243,6 +247,65 @@ TEST_F(DrawTest, UnreadablePictureIsWarnedOnceAndTheRestIsDrawn) {
   std::size_t first = w.find("pictures/broken.png");
   EXPECT_NE(first, std::string::npos) << w;
   EXPECT_EQ(w.find("pictures/broken.png", first + 1), std::string::npos) << "warned twice:\n" << w;
+}
+
+}  // namespace
+}  // namespace tobira::frontend::testing
+
+namespace tobira::frontend::testing {
+namespace {
+
+// The host's word about saving is drawn by the window as the page draws it: a dark band at the
+// top with its line, over the scene, and gone once saving works again and the all-clear passed.
+TEST(NoticeDrawTest, TheSaveNoticeIsDrawnOverTheSceneAndGoesAway) {
+  char dir[] = "/tmp/tobira-notice-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string save = std::string(dir) + "/save.db";
+  std::ostringstream warnings;
+  HostOptions o;
+  o.contentDir = kContent;
+  o.savePath = save;
+  o.warnings = &warnings;
+  auto host = std::make_unique<Host>(std::move(o));
+  host->loadSceneNow("Draw");
+  host->frame();
+  Viewport v(host->canvasSize(), 720, 1280);
+  const Vec2 bandCorner{host->canvasSize().x / 2 - 40, host->canvasSize().y / 2 - 40};
+  auto glyphs = [&](SDL_Surface* s) {
+    int lit = 0;
+    for (float x = -300; x < 300; x += 2)
+      for (float y = host->canvasSize().y / 2 - 150; y < host->canvasSize().y / 2 - 30; y += 2) {
+        Rgb p = canvasPixel(s, v, Vec2{x, y});
+        if (p.r > 200 && p.g > 200 && p.b > 150) ++lit;
+      }
+    return lit;
+  };
+  std::string error;
+  SurfacePtr before(renderToSurface(*host, 720, 1280, false, &error));
+  ASSERT_TRUE(before) << error;
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(save.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  host->store().setInt("counter", 1);
+  host->frame();
+  SurfacePtr failing(renderToSurface(*host, 720, 1280, false, &error));
+  ASSERT_TRUE(failing) << error;
+  EXPECT_TRUE(canvasPixel(failing.get(), v, bandCorner).near(Rgb{31, 20, 13}, 12))
+      << canvasPixel(failing.get(), v, bandCorner);
+  EXPECT_GT(glyphs(failing.get()), 50) << "no line in the band";
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  host->store().setInt("counter", 2);
+  host->frame();
+  EXPECT_STREQ(host->saveNotice(), "Saved again. Your progress is safe.");
+  host->frame(Host::kSavedAgainFor);
+  SurfacePtr after(renderToSurface(*host, 720, 1280, false, &error));
+  ASSERT_TRUE(after) << error;
+  EXPECT_TRUE(canvasPixel(after.get(), v, bandCorner).near(canvasPixel(before.get(), v, bandCorner), 0));
+  host.reset();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

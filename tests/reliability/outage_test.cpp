@@ -105,8 +105,15 @@ TEST(StoreOutage, ALockHeldForSecondsMidSessionEndsWithTheLastChange) {
   EXPECT_TRUE(toldWhileLocked);
   EXPECT_TRUE(drawnWhileLocked);
   // No change now: the timer alone writes what is pending, within its longest delay.
-  play(host, PreferenceStore::kLongestRetry / 1e6 + 0.5, [](int) {});
+  const Clock::time_point released = Clock::now();
+  double writtenAfter = -1;
+  play(host, PreferenceStore::kLongestRetry / 1e6 + 0.5, [&](int) {
+    if (writtenAfter < 0 && !host.store().failing())
+      writtenAfter = std::chrono::duration<double>(Clock::now() - released).count();
+  });
   EXPECT_FALSE(host.store().failing());
+  std::printf("lock held 3 s: %llu commits failed, written %.2f s after it was let go\n",
+              static_cast<unsigned long long>(host.store().failedCommits()), writtenAfter);
   EXPECT_EQ(valueIn(s.save, "counter", s.dir.path()), last);
   EXPECT_STREQ(host.saveNotice(), "Saved again. Your progress is safe.");
   host.frame(Host::kSavedAgainFor);

@@ -109,6 +109,15 @@ export class Core {
     return this.m._tobira_saved_game() === 1;
   }
 
+  // The core's line about saving ("" while all is saved); it draws the line itself.
+  saveNoticePointer() {
+    return this.m._tobira_save_notice() >>> 0;
+  }
+
+  saveNotice() {
+    return this.m.UTF8ToString(this.saveNoticePointer());
+  }
+
   drawList() {
     this.views();
     return { base: this.m._tobira_draw_records() >>> 0, count: this.m._tobira_draw_count() >>> 0 };

@@ -7,6 +7,7 @@ import { Input } from "./input.js";
 import { fetchAll, Progress } from "./loader.js";
 import { SaveKeeper } from "./keep.js";
 import { markDisplay } from "./platform.js";
+import { SaveNotice } from "./save_notice.js";
 import { Screen } from "./screen.js";
 
 const CONTENT_URL = "content/";
@@ -142,7 +143,9 @@ async function boot() {
     const path = core.path(id);
     if (path) audio.play(path);
   };
+  const saveNotice = new SaveNotice(core);
   function afterFrame() {
+    saveNotice.update();
     core.eachSoundStarted(playSound);
     syncMusic();
     for (let a = core.takeOpenedAddress(); a !== null; a = core.takeOpenedAddress()) openAddress(a);
@@ -227,6 +230,7 @@ async function boot() {
   window.tobira = testFace(core, screen);
   window.tobira.gameTime = () => gameMicros / 1e6;
   window.tobira.backPresses = () => input.backs;
+  window.tobira.saveNotice = () => saveNotice.text;
   window.tobira.audioState = () => (audio.context ? audio.context.state : "none");
   // True when the last draw had every picture it needed (for screenshots).
   window.tobira.drawnWhole = () => painter.missing === 0 && !needsDraw;
