@@ -46,6 +46,7 @@ Host::Host(HostOptions options)
       frameDuration_(options.frameDuration) {
   store_ = options.savePath.empty() ? PreferenceStore::inMemory()
                                     : PreferenceStore::open(options.savePath, *warnings_);
+  wantsSave_ = !options.savePath.empty();
   settingsPath_ = options.settingsPath;
   if (settingsPath_.empty() && !options.savePath.empty()) settingsPath_ = options.savePath + ".settings";
   objects_.reserve(2048);
@@ -70,12 +71,27 @@ namespace {
 const char* const kSaveFailing = "Can't save right now. Keep the game open: it saves as soon as it can.";
 const char* const kSettingsFailing = "Can't save your settings right now. Trying again.";
 const char* const kSavedAgain = "Saved again. Your progress is safe.";
+const char* const kSaveMemoryOnly = "This game can't be saved here. Your progress lasts until the game is closed.";
+const char* const kSettingsMemoryOnly = "Your settings can't be saved here. They last until the game is closed.";
 }  // namespace
 
 void Host::updateNotice() {
+  // A store that could not be opened for writing plays in memory for the whole run: said once.
+  if (!saveMemoryOnlyTold_ && wantsSave_ && !store_->persistent()) {
+    saveMemoryOnlyTold_ = settingsMemoryOnlyTold_ = true;  // the settings cannot fare better
+    memoryOnly_ = kSaveMemoryOnly;
+    memoryOnlyUntil_ = now_ + kMemoryOnlyFor;
+  }
+  if (!settingsMemoryOnlyTold_ && settings_ && !settingsPath_.empty() && !settings_->persistent()) {
+    settingsMemoryOnlyTold_ = true;
+    memoryOnly_ = kSettingsMemoryOnly;
+    memoryOnlyUntil_ = now_ + kMemoryOnlyFor;
+  }
   const std::uint64_t recovered = store_->recoveries() + (settings_ ? settings_->recoveries() : 0);
   const char* text = "";
-  if (store_->failing()) {
+  if (memoryOnly_ && now_ < memoryOnlyUntil_) {
+    text = memoryOnly_;
+  } else if (store_->failing()) {
     text = kSaveFailing;
   } else if (settings_ && settings_->failing()) {
     text = kSettingsFailing;

@@ -129,9 +129,10 @@ class Host final : public GameHost {
   void setCanvas(Vec2 size, Color background) { canvas_ = size, background_ = background, ++drawnChanges_; }
   // What the player is told about saving, drawn over the game by every front end (the draw list's
   // notice layer): empty while every store writes; a line while one cannot; for a few seconds once
-  // it can again.
+  // it can again, and at the start when a store can only be kept in memory this run.
   const char* saveNotice() const { return notice_; }
   static constexpr Micros kSavedAgainFor = 4'000'000;
+  static constexpr Micros kMemoryOnlyFor = 8'000'000;
   // Counts real changes to what is drawn; a front end redraws only when it moved.
   std::uint64_t drawnChanges() const { return drawnChanges_; }
   void noteDrawnChange() { ++drawnChanges_; }
@@ -218,6 +219,10 @@ class Host final : public GameHost {
   const char* notice_ = "";
   std::uint64_t recoveriesSeen_ = 0;
   Micros noticeUntil_ = 0;
+  bool wantsSave_ = false;
+  bool saveMemoryOnlyTold_ = false, settingsMemoryOnlyTold_ = false;
+  const char* memoryOnly_ = nullptr;
+  Micros memoryOnlyUntil_ = 0;
 
   std::string currentScene_;
   std::string pendingScene_;

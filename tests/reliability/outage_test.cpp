@@ -173,6 +173,7 @@ TEST(StoreOutage, SettingsThatAreTheSaveAreRefused) {
       host.frame(16'667);
       EXPECT_EQ(host.settings().getInt("sound", 1), 0) << "kept in memory";
       EXPECT_FALSE(host.settings().persistent());
+      EXPECT_STREQ(host.saveNotice(), "Your settings can't be saved here. They last until the game is closed.");
     }
     EXPECT_EQ(valueIn(save, "sound", dir.path()), -1) << "no settings row in the save";
     EXPECT_EQ(valueIn(save, "counter", dir.path()), 1);
@@ -180,6 +181,27 @@ TEST(StoreOutage, SettingsThatAreTheSaveAreRefused) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("is the saved game's file"), std::string::npos) << said;
   }
+}
+
+// A save that cannot be opened for writing at all (its folder cannot be made): the game plays in
+// memory, and the player is told so for a few seconds at the start, once.
+TEST(StoreOutage, ASaveKeptInMemoryOnlyIsToldOnScreen) {
+  ScratchDir dir;
+  writeBytes(dir.file("blocker"), "not a folder");
+  std::ostringstream warnings;
+  HostOptions o;
+  o.contentDir = kSource + "/content";
+  o.savePath = dir.file("blocker/save.db");
+  o.warnings = &warnings;
+  Host host(std::move(o));
+  host.frame(16'667);
+  EXPECT_STREQ(host.saveNotice(), "This game can't be saved here. Your progress lasts until the game is closed.");
+  EXPECT_TRUE(noticeDrawn(host));
+  host.frame(Host::kMemoryOnlyFor);
+  EXPECT_STREQ(host.saveNotice(), "");
+  host.store().setInt("counter", 1);
+  host.frame(16'667);
+  EXPECT_STREQ(host.saveNotice(), "") << "said once";
 }
 
 }  // namespace
