@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "guide/install_row.h"
 #include "host/host.h"
 #include "play/draw_list.h"
 #include "play/house_ads.h"
@@ -313,6 +314,17 @@ TOBIRA_EXPORT int32_t tobira_saved_game(void) {
   auto& c = core();
   if (!c.host) return 0;
   return c.host->store().getInt(tobira::game::TitleManager::kSavedGameKey, 0) == 1 ? 1 : 0;
+}
+
+TOBIRA_EXPORT void tobira_set_install_offer(int32_t offer) {
+  using tobira::guide::InstallOffer;
+  tobira::guide::setInstallOffer(offer == 1   ? InstallOffer::Prompt
+                                 : offer == 2 ? InstallOffer::HomeScreen
+                                              : InstallOffer::None);
+}
+
+TOBIRA_EXPORT int32_t tobira_take_install_asks(void) {
+  return tobira::guide::takeInstallAsks();
 }
 
 TOBIRA_EXPORT int32_t tobira_object_centre(const char* name, float* xy) {

@@ -175,6 +175,13 @@ uint32_t tobira_adverts(void);
    browser to keep its storage once a game has begun. */
 int32_t tobira_saved_game(void);
 
+/* What the page can offer for putting the game on the home screen, shown as a row of the
+   settings panel: 0 nothing (the row is hidden), 1 the browser's install prompt is kept, 2 an
+   iPhone's browser (the row says how: Share, then Add to Home Screen). */
+void tobira_set_install_offer(int32_t offer);
+/* Taps on the row that asked for the install prompt since the last call. */
+int32_t tobira_take_install_asks(void);
+
 /* ---- For tests ----------------------------------------------------------------------------- */
 
 /* The centre of the shown object `name`, in canvas units with the origin at the top left (as

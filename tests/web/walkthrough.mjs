@@ -209,6 +209,45 @@ async function main() {
       else await within(STEP_MS, `${where}: ${how}`, eng.press(how));
       await waitFor(`back by ${how}`, (n) => window.tobira.backPresses() > n, before);
     };
+    // The settings panel's install row: the browser's prompt where it has one (Chromium sends
+    // it only for an installable site over https, so one made here stands in), the words of the
+    // Share menu on an iPhone, nothing elsewhere.
+    const installRow = async () => {
+      const prompts = await run("install prompt", () => "onbeforeinstallprompt" in window);
+      const iphone = await run("user agent", () => /iPhone/.test(navigator.userAgent));
+      if (prompts) {
+        const kept = await run("an install prompt", () => {
+          const e = new Event("beforeinstallprompt", { cancelable: true });
+          e.prompt = () => {
+            window.__tobiraTest.prompted = (window.__tobiraTest.prompted || 0) + 1;
+            return Promise.resolve();
+          };
+          e.userChoice = Promise.resolve({ outcome: "dismissed" });
+          dispatchEvent(e);
+          return e.defaultPrevented;
+        });
+        if (!kept) problems.push(`${where}: the page did not keep the install prompt`);
+      } else if (!iphone) {
+        eng.notes.push("no install prompt in this engine (beforeinstallprompt is Chromium's): the row stays hidden");
+      }
+      await tap("Btn_Guide_Settings");
+      await gameWait(0.5);
+      const row = await run("the install row", () => window.tobira.objectCentre("Btn_Settings_Install"));
+      if (!!row !== (prompts || iphone)) {
+        problems.push(`${where}: the install row is ${row ? "shown" : "hidden"} in the settings panel`);
+      }
+      if (row) {
+        await touch(row.x, row.y);
+        await gameWait(0.25);
+        const prompted = await run("prompted", () => window.__tobiraTest.prompted || 0);
+        if (prompted !== (prompts ? 1 : 0)) problems.push(`${where}: the install prompt was shown ${prompted} times`);
+        const still = await run("the install row", () => !!window.tobira.objectCentre("Btn_Settings_Install"));
+        if (prompts && still !== iphone) problems.push(`${where}: the install row stays after its prompt was used`);
+        say(`install row: ${prompts ? "the browser's prompt, shown once" : "the home-screen words"}`);
+      }
+      await tap("Settings_Panel_Close");
+      await gameWait(0.5);
+    };
     const shot = async (name) => {
       await waitFor(`pictures for ${name}`, () => window.tobira.drawnWhole());
       const frame = await run("the canvas", () => ({ ...window.tobira.canvasRect(), viewWidth: innerWidth }));
@@ -286,6 +325,7 @@ async function main() {
         firstViewShot = true;
         await gameWait(1.5);
         await shot("first-view");
+        await installRow();
       } else if (step.kind === "home" && i === reloadAt) {
         // Reload mid-game: the title comes back with a saved game, which continues.
         persistsAsked = await run("persist asked", () => window.__tobiraTest.persists);

@@ -105,6 +105,13 @@ export class Core {
     return this.m._tobira_adverts() >>> 0;
   }
 
+  setInstallOffer(offer) {
+    this.m._tobira_set_install_offer(offer | 0);
+  }
+  takeInstallAsks() {
+    return this.m._tobira_take_install_asks();
+  }
+
   savedGame() {
     return this.m._tobira_saved_game() === 1;
   }

@@ -5,6 +5,7 @@ import { Core } from "./core.js";
 import { FONT_FAMILY, Painter, Pictures, RECORD_WORDS } from "./draw.js";
 import { Input } from "./input.js";
 import { fetchAll, Progress } from "./loader.js";
+import { Installer } from "./install.js";
 import { SaveKeeper } from "./keep.js";
 import { markDisplay } from "./platform.js";
 import { SaveNotice } from "./save_notice.js";
@@ -78,6 +79,7 @@ async function boot() {
 
   const core = new Core(module);
   const keeper = new SaveKeeper(core);
+  const installer = new Installer(core);
   const surface = document.getElementById("game");
   let needsDraw = true;
   const pictures = new Pictures((p) => CONTENT_URL + p, () => (needsDraw = true));
@@ -150,6 +152,7 @@ async function boot() {
     syncMusic();
     for (let a = core.takeOpenedAddress(); a !== null; a = core.takeOpenedAddress()) openAddress(a);
     keeper.afterFrame();
+    installer.afterFrame();
   }
 
   let stopped = false;

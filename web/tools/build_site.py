@@ -27,6 +27,7 @@ PAGE_DIRS = ["src"]
 CORE_FILES = ["tobira_core.js", "tobira_core.wasm"]
 # What the core reads from the content folder; sounds are shipped as MP3 beside it.
 CONTENT_DIRS = ["scenes", "pictures", "ads"]
+SCREENSHOTS = ["title.png", "game.png", "hints.png", "ending.png"]  # docs/screenshots, as the manifest lists them
 LAME_ARGS = ["--silent", "--noreplaygain", "-m", "m", "-V", "6"]
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 # Latin letters, punctuation and the common signs: what the game's labels can hold.
@@ -131,6 +132,12 @@ def collect(args, tmp):
         files["content/icons/" + n] = read(os.path.join(icons, n))
     if "content/icons/icon-192.png" not in files:
         raise BuildError(f"{icons}: no icons; run content/tools/build.py")
+    # The manifest's screenshots, for the richer install sheet: the game's own, portrait.
+    for n in SCREENSHOTS:
+        full = os.path.join(ROOT, "docs", "screenshots", n)
+        if not os.path.isfile(full):
+            raise BuildError(f"{full}: missing (the manifest lists it)")
+        files["screenshots/" + n] = read(full)
     files["fonts/DejaVuSans.woff2"] = font(args.cache, tmp)
     index_path = os.path.join(args.content, "index.json")
     if not os.path.isfile(index_path):
@@ -171,7 +178,8 @@ def version_of(files):
 
 def service_worker(files, version):
     template = read(os.path.join(WEB, "sw.js")).decode()
-    precache = ["./"] + sorted(n for n in files if n != "index.html") + ["index.html"]
+    # The screenshots are the install sheet's: the browser fetches them there, the game never.
+    precache = ["./"] + sorted(n for n in files if n != "index.html" and not n.startswith("screenshots/")) + ["index.html"]
     for marker in ("__VERSION__", "__FILES__"):
         if marker not in template:
             raise BuildError(f"web/sw.js: the template lost its {marker} marker")

@@ -151,10 +151,19 @@ def build_settings(scene):
     panel(scene, "Settings_Panel", "GuideSettings", "GuideSettings.Close")
     scene.obj("Settings_Title", parent="Settings_Panel", position=[0, 200], size=[500, 60],
               text=text("Settings", 36, INK))
-    row_button(scene, "Btn_Settings_Sound", "Settings_Panel", 80, "", ["GuideSettings.ToggleSound"])
-    row_button(scene, "Btn_Settings_Spots", "Settings_Panel", -45, "Show tappable spots",
-               ["GuideSettings.ShowSpots"])
-    row_button(scene, "Btn_Settings_Reset", "Settings_Panel", -170, "Reset the game…", ["GuideSettings.AskReset"])
+    row = (600, 96)
+    row_button(scene, "Btn_Settings_Sound", "Settings_Panel", 110, "", ["GuideSettings.ToggleSound"], size=row)
+    row_button(scene, "Btn_Settings_Spots", "Settings_Panel", 0, "Show tappable spots",
+               ["GuideSettings.ShowSpots"], size=row)
+    row_button(scene, "Btn_Settings_Reset", "Settings_Panel", -110, "Reset the game…", ["GuideSettings.AskReset"],
+               size=row)
+    # Shown only where the front end can put the game on the home screen (a browser).
+    scene.obj("InstallRow", parent="GuideSettings")
+    row_button(scene, "Btn_Settings_Install", "Settings_Panel", -220, "", ["InstallRow.Tap"], size=row,
+               text_size=22)
+    scene.component("InstallRow", "InstallRow").update({
+        "Row_Go": "Btn_Settings_Install", "installLine": "Install the game",
+        "homeScreenLine": "Keep it: tap Share, then Add to Home Screen"})
     # The confirmation covers the panel and catches every tap but its two answers.
     scene.obj("Settings_Confirm", parent="Settings_Panel", size=list(PANEL[1]), active=False,
               image=image(None, (0, 0, 0, 0.45), blocks_taps=True))
