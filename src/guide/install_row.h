@@ -22,7 +22,7 @@ class InstallRow : public Component {
  public:
   SceneObject Row_Go;
   std::string installLine = "Install the game";
-  std::string homeScreenLine = "Keep it: tap Share, then Add to Home Screen";
+  std::string homeScreenLine = "Share, then Add to Home Screen";
 
   void start() override;
   void update() override;

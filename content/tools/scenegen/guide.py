@@ -159,11 +159,10 @@ def build_settings(scene):
                size=row)
     # Shown only where the front end can put the game on the home screen (a browser).
     scene.obj("InstallRow", parent="GuideSettings")
-    row_button(scene, "Btn_Settings_Install", "Settings_Panel", -220, "", ["InstallRow.Tap"], size=row,
-               text_size=22)
+    row_button(scene, "Btn_Settings_Install", "Settings_Panel", -220, "", ["InstallRow.Tap"], size=row)
     scene.component("InstallRow", "InstallRow").update({
         "Row_Go": "Btn_Settings_Install", "installLine": "Install the game",
-        "homeScreenLine": "Keep it: tap Share, then Add to Home Screen"})
+        "homeScreenLine": "Share, then Add to Home Screen"})
     # The confirmation covers the panel and catches every tap but its two answers.
     scene.obj("Settings_Confirm", parent="Settings_Panel", size=list(PANEL[1]), active=False,
               image=image(None, (0, 0, 0, 0.45), blocks_taps=True))
