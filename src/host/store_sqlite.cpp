@@ -228,14 +228,16 @@ std::string fileUri(const std::string& path, const char* query) {
   return uri + "?" + query;
 }
 
+// Another process holding the file briefly should not cost a frame more than this.
+constexpr int kBusyWaitMs = 100;
+
 Db openDb(const std::string& name, int flags, int* rc) {
   sqlite3* raw = nullptr;
   *rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);
   if (*rc != SQLITE_OK) return nullptr;
   sqlite3_extended_result_codes(db.get(), 1);
-  // Another process holding the file briefly should not cost a frame more than this.
-  sqlite3_busy_timeout(db.get(), 100);
+  sqlite3_busy_timeout(db.get(), kBusyWaitMs);
   return db;
 }
 
@@ -278,6 +280,7 @@ class SqliteBackend final : public StoreBackend {
   Db db_;  // declared before the statements, so they are finalized before it closes
   Stmt begin_, end_, rollback_, upsert_, clear_;
   int logPages_ = 0;
+  bool failing_ = false;  // the last commit failed: the next ones do not wait for a lock
 };
 
 // The directory made, and nothing but a regular file (or a link to one) where the file goes.
@@ -474,6 +477,10 @@ bool SqliteBackend::commit(const StoreFrame& frame, std::string* why) {
   if (ok) ok = run(end_.get(), why);
   // A failed COMMIT may leave the transaction open; roll it back so nothing half-done stays.
   if (!ok && !sqlite3_get_autocommit(db_.get())) run(rollback_.get(), why);
+  // Once a lock has outlasted one wait, the store's retry delay does the waiting: a changed frame
+  // under a held lock then costs no wait of its own.
+  if (ok == failing_) sqlite3_busy_timeout(db_.get(), ok ? kBusyWaitMs : 0);
+  failing_ = !ok;
   return ok;
 }
 
