@@ -36,7 +36,10 @@ file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/title/*.
      src/guide/*.cpp)
 add_library(tobira_web_game OBJECT ${WEB_GAME_SOURCES})
 target_link_libraries(tobira_web_game PUBLIC tobira_web_host)
-target_compile_definitions(tobira_web_game PRIVATE TOBIRA_GAME_CODE=1)
+target_compile_definitions(tobira_web_game PRIVATE TOBIRA_GAME_CODE=1 TOBIRA_VERSION="${PROJECT_VERSION}")
+
+# The version the site's service worker names its offline copy after (web/tools/build_site.py).
+file(WRITE ${CMAKE_BINARY_DIR}/tobira_version.txt "${PROJECT_VERSION}\n")
 
 # The page's module: an ES module whose default export makes the core; the page fills its
 # in-memory file system with the scenes and the content index before starting it.

@@ -32,6 +32,7 @@ void GuideSettings::bind(Binder<GuideSettings>& b) {
   TOBIRA_FIELD(b, G, Panel_Go);
   TOBIRA_FIELD(b, G, Sound_Go);
   TOBIRA_FIELD(b, G, Confirm_Go);
+  TOBIRA_FIELD(b, G, Version_Go);
   TOBIRA_FIELD(b, G, spotBars, kBarsPerSpot);
   TOBIRA_PRIVATE_FIELD(b, G, soundEffects);
   TOBIRA_PRIVATE_FIELD(b, G, spotsShown);
@@ -57,6 +58,9 @@ void GuideSettings::start() {
   soundEffects = effectsOn(host()) ? 1 : 0;
   host().setEffectsMuted(soundEffects == 0);
   Sound_Go.setText(soundEffects ? soundOnLine : soundOffLine);
+#ifdef TOBIRA_VERSION
+  Version_Go.setText("Tobira " TOBIRA_VERSION);
+#endif
   Panel_Go.hide();
   Confirm_Go.hide();
   hideSpots();

@@ -23,6 +23,7 @@ class GuideSettings : public Component {
   float spotsFor = 2;  // seconds the tappable spots stay outlined
   float barWidth = 4;
   SceneObject Panel_Go, Sound_Go, Confirm_Go;
+  SceneObject Version_Go;  // shows the game's version, so a player can tell which build they have
   // Four bars per outline (top, bottom, left, right), children of an object at the canvas centre.
   Array<SceneObject> spotBars{kBarsPerSpot};
 

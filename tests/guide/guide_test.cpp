@@ -104,6 +104,25 @@ TEST(HintTable, ABadConditionIsOneEscapedLineNamingItsScene) {
   fs::remove_all(dir);
 }
 
+// The settings panel names the game's version, the number in CMake's project().
+TEST(GuideSettings, ThePanelShowsTheVersion) {
+  HostOptions options;
+  options.contentDir = std::string(TOBIRA_SOURCE_DIR) + "/content";
+  Host host(std::move(options));
+  host.loadSceneNow("GameScene");
+  host.frame();
+  const ObjectData* version = host.data(host.findAny("Settings_Version"));
+  ASSERT_NE(version, nullptr);
+  std::ifstream cmake(std::string(TOBIRA_SOURCE_DIR) + "/CMakeLists.txt");
+  std::stringstream text;
+  text << cmake.rdbuf();
+  const std::string all = text.str(), marker = "project(tobira VERSION ";
+  const std::size_t at = all.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  const std::string number = all.substr(at + marker.size(), all.find(' ', at + marker.size()) - at - marker.size());
+  EXPECT_EQ(version->text.value, "Tobira " + number);
+}
+
 class Recorder : public AudioOut {
  public:
   void playOneShot(Sound) override { ++heard; }

@@ -26,6 +26,8 @@ class SiteOut(unittest.TestCase):
         for name in ("tobira_core.js", "tobira_core.wasm"):
             with open(os.path.join(cls.core, name), "w") as f:
                 f.write("// stand-in\n")
+        with open(os.path.join(cls.core, "tobira_version.txt"), "w") as f:
+            f.write("9.8.7\n")
         # A cache of its own: two builds sharing one would share its scratch files.
         cls.cache = os.path.join(cls.tmp, "cache")
 
@@ -46,6 +48,20 @@ class SiteOut(unittest.TestCase):
         self.assertEqual(p.returncode, 0, p.stderr)
         for name in ("index.html", "sw.js", "tobira_core.wasm", "content/index.json", ".tobira-site"):
             self.assertTrue(os.path.isfile(os.path.join(out, name)), name)
+
+    def test_the_offline_copy_is_named_after_the_game_version(self):
+        out = self.place("versioned")
+        self.assertBuilt(self.build(out), out)
+        with open(os.path.join(out, "sw.js")) as f:
+            self.assertIn('const VERSION = "9.8.7-', f.read())
+        os.remove(os.path.join(self.core, "tobira_version.txt"))
+        try:
+            p = self.build(self.place("unversioned"))
+            self.assertEqual(p.returncode, 1)
+            self.assertIn("tobira_version.txt: missing", p.stderr)
+        finally:
+            with open(os.path.join(self.core, "tobira_version.txt"), "w") as f:
+                f.write("9.8.7\n")
 
     def test_new_and_empty_folders_are_filled(self):
         fresh = os.path.join(self.place("fresh"), "deep", "site")

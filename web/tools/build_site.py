@@ -169,11 +169,24 @@ def collect(args, tmp):
     return files
 
 
-def version_of(files):
+def release_of(core):
+    """The game's version (CMake's project(VERSION)), which the wasm build writes beside the core."""
+    path = os.path.join(core, "tobira_version.txt")
+    try:
+        release = read(path).decode().strip()
+    except OSError:
+        raise BuildError(f"{path}: missing; the wasm core is older than its version file, build it again")
+    if not release or any(c not in "0123456789." for c in release):
+        raise BuildError(f"{path}: not a version: {release!r}")
+    return release
+
+
+def version_of(files, release):
+    """The game's version, then a digest of every file: a new build is a new offline copy."""
     h = hashlib.sha256()
     for name in sorted(files):
         h.update(name.encode() + b"\0" + hashlib.sha256(files[name]).digest())
-    return h.hexdigest()[:12]
+    return f"{release}-{h.hexdigest()[:12]}"
 
 
 def service_worker(files, version):
@@ -281,10 +294,11 @@ def main(argv):
     os.makedirs(tmp, exist_ok=True)
     try:
         files = collect(args, tmp)
+        release = release_of(args.core)
     except BuildError as e:
         print(f"build_site.py: {e}", file=sys.stderr)
         return 1
-    version = version_of(files)
+    version = version_of(files, release)
     files["sw.js"] = service_worker(files, version)
     raw = sum(len(v) for v in files.values())
     packed = sum(len(gzip.compress(v, 9, mtime=0)) if not name.endswith((".png", ".mp3", ".woff2"))

@@ -163,6 +163,9 @@ def build_settings(scene):
     scene.component("InstallRow", "InstallRow").update({
         "Row_Go": "Btn_Settings_Install", "installLine": "Install the game",
         "homeScreenLine": "Share, then Add to Home Screen"})
+    # The game's version, filled in by the game itself, in the corner above the rows.
+    scene.obj("Settings_Version", parent="Settings_Panel", position=[-140, 250], size=[320, 40],
+              text=text("", 20, INK))
     # The confirmation covers the panel and catches every tap but its two answers.
     scene.obj("Settings_Confirm", parent="Settings_Panel", size=list(PANEL[1]), active=False,
               image=image(None, (0, 0, 0, 0.45), blocks_taps=True))
@@ -188,7 +191,7 @@ def build_settings(scene):
             bars.append(name)
     gs = scene.component("GuideSettings", "GuideSettings")
     gs.update({"Panel_Go": "Settings_Panel", "Sound_Go": "Btn_Settings_Sound", "Confirm_Go": "Settings_Confirm",
-               "spotBars": bars})
+               "Version_Go": "Settings_Version", "spotBars": bars})
 
 
 def build_band(scene):
