@@ -17,13 +17,17 @@ TOBIRA_PACKAGES_TEST=(
   "${TOBIRA_PACKAGES_PLAY[@]}" "${TOBIRA_PACKAGES_WEB[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb xauth xdotool
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   chromium firefox-esr webkit2gtk-driver
 )
+# scripts/web --release: the command built without a window, to check the content.
+TOBIRA_PACKAGES_CHECK=(build-essential cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev)
+# scripts/format: the C++ formatter.
+TOBIRA_PACKAGES_FORMAT=(clang-format-14)
 # The .deb: Debian's packaging tools.
 TOBIRA_PACKAGES_PACKAGE=("${TOBIRA_PACKAGES_PLAY[@]}" dpkg-dev fakeroot lintian)
 
-# tobira_install_packages play|web|test|package: installs what that use needs and is missing.
+# tobira_install_packages play|web|test|package|format|check: installs what that use needs and is missing.
 tobira_install_packages() {
   local wanted=()
   case "${1:-test}" in
@@ -31,6 +35,8 @@ tobira_install_packages() {
     web) wanted=("${TOBIRA_PACKAGES_WEB[@]}") ;;
     test) wanted=("${TOBIRA_PACKAGES_TEST[@]}") ;;
     package) wanted=("${TOBIRA_PACKAGES_PACKAGE[@]}") ;;
+    format) wanted=("${TOBIRA_PACKAGES_FORMAT[@]}") ;;
+    check) wanted=("${TOBIRA_PACKAGES_CHECK[@]}") ;;
     *) echo "tobira_install_packages: unknown use $1" >&2; return 2 ;;
   esac
   # node and npm may come from elsewhere than Debian (NodeSource's nodejs holds npm).

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/release_check.h"
 #include "app/script_runner.h"
 #include "app/text_out.h"
 #include "app/view_tour.h"
@@ -158,7 +159,7 @@ int cmdScript(const std::vector<std::string>& args, const CommandDefaults& d, st
 }
 
 const char* const kValidateHelp =
-    "usage: tobira validate [--scene NAME] [CONTENT_DIR]\n"
+    "usage: tobira validate [--scene NAME] [--release] [CONTENT_DIR]\n"
     "Checks every scene and asset of a content folder (default: the installed game's; in a\n"
     "checkout content/ here, else the source tree's), and that each scene the game loads is\n"
     "there, and judges each scene on a 390 x 844 CSS px phone: every tappable spot at least 44 px\n"
@@ -167,17 +168,25 @@ const char* const kValidateHelp =
     "\n"
     "options:\n"
     "  --scene NAME   the scene the game starts with (default: TitleScene)\n"
+    "  --release      also refuse what a published build must not keep: an address (privacy page,\n"
+    "                 store page) left at a placeholder such as *.example (set in\n"
+    "                 content/tools/scenegen/release.json)\n"
     "  -h, --help     this text\n"
     "\n"
     "exit status: 0 no problem, 2 problems found or bad usage.\n";
 
 int cmdValidate(const std::vector<std::string>& args, const CommandDefaults& d, std::ostream& out,
                 std::ostream&) {
-  Parsed p = parseOptions(args, {"--scene"}, {});
+  Parsed p = parseOptions(args, {"--scene"}, {"--release"});
   if (p.plain.size() > 1) throw UsageError("tobira validate takes one CONTENT_DIR at most");
   std::string dir = p.plain.empty() ? d.contentDir : p.plain[0];
   checkContentDir(dir, "validate");
-  auto problems = validateContent(dir, gameContentRules(value(p, "--scene").value_or(kFirstScene)));
+  const ContentRules rules = gameContentRules(value(p, "--scene").value_or(kFirstScene));
+  auto problems = validateContent(dir, rules);
+  if (p.switches.count("--release")) {
+    auto placeholders = placeholderAddresses(dir, rules.addressFields);
+    problems.insert(problems.end(), placeholders.begin(), placeholders.end());
+  }
   for (const auto& line : problems) out << line << "\n";
   return problems.empty() ? 0 : 2;
 }

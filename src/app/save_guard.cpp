@@ -11,8 +11,8 @@ namespace tobira::script {
 
 SaveGuard::SaveGuard(const std::string& savePath, const fs::path& backupDir) {
   // The settings file goes with the save: a script that stops leaves both as they were.
-  for (const char* suffix : {"", "-journal", "-wal", "-shm", ".settings", ".settings-journal", ".settings-wal",
-                             ".settings-shm"}) {
+  for (const char* suffix :
+       {"", "-journal", "-wal", "-shm", ".settings", ".settings-journal", ".settings-wal", ".settings-shm"}) {
     Entry e{fs::path(savePath + suffix), backupDir / ("saved" + std::string(suffix)), false};
     std::error_code ec;
     if (fs::exists(e.live, ec)) {
@@ -35,7 +35,8 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
   while (x && y) {
     x.read(bx, sizeof bx);
     y.read(by, sizeof by);
-    if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<std::size_t>(x.gcount())) != 0) return false;
+    if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<std::size_t>(x.gcount())) != 0)
+      return false;
   }
   return x.eof() && y.eof();
 }

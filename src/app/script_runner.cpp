@@ -1,6 +1,8 @@
 // Running scene scripts: read and check every line first, then run them against a fresh app.
 #include "app/script_runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,8 +12,6 @@
 #include <random>
 #include <sstream>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "app/save_guard.h"
 #include "app/script_session.h"
@@ -164,7 +164,8 @@ std::string savePathProblem(const std::string& path) {
   if (!fs::is_directory(folder, ec)) return path + ": the folder " + folder.string() + " does not exist";
   if (access(folder.c_str(), W_OK | X_OK) != 0)
     return path + ": cannot be written: the folder " + folder.string() + ": " + std::strerror(errno);
-  const char* const suffixes[] = {"", "-journal", "-wal", "-shm", ".settings", ".settings-journal", ".settings-wal", ".settings-shm"};
+  const char* const suffixes[] = {"",          "-journal",          "-wal",          "-shm",
+                                  ".settings", ".settings-journal", ".settings-wal", ".settings-shm"};
   for (const char* suffix : suffixes) {
     const std::string p = path + suffix;
     const fs::file_type type = fs::status(p, ec).type();

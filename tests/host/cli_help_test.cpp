@@ -63,8 +63,8 @@ TEST(CommandHelp, EveryCommandHasHelpAndRefusesUnknownOptions) {
   for (const std::string& name : commands) {
     SCOPED_TRACE(name);
     const std::string usage = "usage: tobira " + name;
-    for (const std::string& args : {name + " --help", name + " -h", name + " --content /nowhere --help",
-                                    "help " + name}) {
+    for (const std::string& args :
+         {name + " --help", name + " -h", name + " --content /nowhere --help", "help " + name}) {
       SCOPED_TRACE(args);
       Result r = runTobira(dir, args, "DISPLAY= WAYLAND_DISPLAY=");
       EXPECT_EQ(r.status, 0);

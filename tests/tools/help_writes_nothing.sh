@@ -13,7 +13,7 @@ cp -r "$src/scripts" "$tree/"
 cp -r "$src/content/tools" "$tree/content/"
 cp -r "$src/web/tools" "$tree/web/"
 find "$tree" -name __pycache__ -prune -exec rm -rf {} +
-for tool in cmake ninja ctest apt-get sudo emcmake em++ node npm dpkg-query dpkg-deb lintian lame; do
+for tool in cmake ninja ctest apt-get sudo emcmake em++ node npm dpkg-query dpkg-deb lintian lame clang-format-14 git; do
   printf '#!/bin/sh\necho "%s $*" >>"%s/ran"\nexit 1\n' "$tool" "$work" >"$work/bin/$tool"
   chmod +x "$work/bin/$tool"
 done
@@ -31,7 +31,7 @@ run() {
     (cd "$work" && "$tree/$cmd" "$arg" 2>"$work/err" </dev/null)
   fi
 }
-for cmd in scripts/play scripts/test scripts/web scripts/web-script scripts/package "python3 content/tools/build.py"; do
+for cmd in scripts/play scripts/test scripts/web scripts/web-script scripts/package scripts/format "python3 content/tools/build.py"; do
   for ask in --help -h; do
     out=$(run "$cmd" "$ask"); status=$?
     [ "$status" = 0 ] || fail "$cmd $ask: exit $status"
@@ -40,7 +40,7 @@ for cmd in scripts/play scripts/test scripts/web scripts/web-script scripts/pack
   done
 done
 # A typo is refused before anything runs (scripts/test hands its options to ctest, after the build).
-for cmd in scripts/play scripts/web scripts/package "python3 content/tools/build.py"; do
+for cmd in scripts/play scripts/web scripts/package scripts/format "python3 content/tools/build.py"; do
   run "$cmd" --chek >/dev/null; status=$?
   [ "$status" = 2 ] || fail "$cmd --chek: exit $status"
   grep -q -- "--chek" "$work/err" || fail "$cmd --chek: the error does not name the argument"

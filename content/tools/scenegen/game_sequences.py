@@ -1,9 +1,10 @@
 """The game scene's timed events: the clock's lever, hand and cuckoo door, the book's pages, the
 water for the ice, the light-switch buttons, the exit door's button, the fading start wall and
 the ending's walls and screens. Runs after game_navigation, whose view cells it fills."""
+from scenegen import release
 from scenegen.lib import image, text
 
-STORE_PAGE = "https://play.google.com/store/apps/details?id=com.tobira.escape"
+STORE_PAGE = release.store_page()  # the identifier is set in release.json
 FULL = (800, 1800)
 WARM_WHITE = "#FFF3D6"
 WARM_BLACK = "#120D0A"

@@ -1,10 +1,11 @@
 """TitleScene: the title picture, new game / continue / privacy, the confirmation panel and the two
 covering walls, with the interstitial advert's handlers on the start buttons."""
+from scenegen import release
 from scenegen.lib import image, text
 
 FULL = (800, 1800)  # full-screen artboard, larger than the canvas so that no edge shows
 WARM_BLACK = "#120D0A"
-PRIVACY_ADDRESS = "https://tobira.example/privacy"
+PRIVACY_ADDRESS = release.privacy_address()  # set in release.json
 INTERSTITIAL_UNIT = "ca-app-pub-3940256099942544/1033173712"
 
 
