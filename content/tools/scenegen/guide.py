@@ -165,7 +165,7 @@ def build_settings(scene):
         "homeScreenLine": "Share, then Add to Home Screen"})
     # The game's version, filled in by the game itself, in the corner above the rows.
     scene.obj("Settings_Version", parent="Settings_Panel", position=[-140, 250], size=[320, 40],
-              text=text("", 20, INK))
+              text=text("", READ, INK))
     # The confirmation covers the panel and catches every tap but its two answers.
     scene.obj("Settings_Confirm", parent="Settings_Panel", size=list(PANEL[1]), active=False,
               image=image(None, (0, 0, 0, 0.45), blocks_taps=True))
