@@ -21,7 +21,7 @@ root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "the package does not unpack"
 for f in usr/games/tobira usr/share/tobira/content/scenes/TitleScene.json usr/share/tobira/content/index.json \
          usr/share/applications/tobira.desktop usr/share/icons/hicolor/512x512/apps/tobira.png \
-         usr/share/metainfo/tobira.metainfo.xml usr/share/doc/tobira/copyright; do
+         usr/share/metainfo/tobira.metainfo.xml usr/share/doc/tobira/copyright usr/share/man/man6/tobira.6.gz; do
   [ -e "$root/$f" ] || fail "the package lacks $f"
 done
 [ -e "$root/usr/share/tobira/content/tools" ] && fail "the package ships the content generator"
