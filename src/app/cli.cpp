@@ -2,12 +2,16 @@
 #include "app/cli.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
 
+#include "app/explore.h"
 #include "app/release_check.h"
 #include "app/script_runner.h"
 #include "app/text_out.h"
@@ -280,6 +284,62 @@ int cmdScreenshot(const std::vector<std::string>& args, const CommandDefaults& d
 #endif
 }
 
+// A whole number or a number of seconds within its bounds, or one line naming the option.
+double boundedNumber(const Parsed& p, const std::string& name, double least, double most, bool whole,
+                     double fallback) {
+  auto text = value(p, name);
+  if (!text) return fallback;
+  std::size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(*text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  std::ostringstream range;
+  range << least << " to " << std::fixed << std::setprecision(0) << most;
+  if (used != text->size() || !std::isfinite(v) || v < least || v > most || (whole && v != std::floor(v)))
+    throw BadFile("tobira explore: " + name + " must be " + (whole ? "a whole number" : "a number of seconds") +
+                  " from " + range.str() + ", got " + *text);
+  return v;
+}
+
+int cmdExplore(const std::vector<std::string>& args, const CommandDefaults& d, std::ostream& out,
+               std::ostream& err) {
+  Parsed p = parseOptions(args, {"--content", "--limit", "--seconds", "--out", "--threads"}, {});
+  if (!p.plain.empty()) throw UsageError("tobira explore takes no argument " + p.plain[0]);
+  explore::Options o;
+  o.contentDir = value(p, "--content").value_or(d.contentDir);
+  o.limit = static_cast<std::size_t>(
+      boundedNumber(p, "--limit", 1, static_cast<double>(explore::kMostStates), true, static_cast<double>(o.limit)));
+  o.seconds = boundedNumber(p, "--seconds", 0.001, explore::kMostSeconds, false, o.seconds);
+  o.threads = static_cast<int>(boundedNumber(p, "--threads", 1, 1024, true, 0));
+  o.outFile = value(p, "--out").value_or("");
+  return explore::run(o, out, err);
+}
+
+const char* const kExploreHelp =
+    "usage: tobira explore [--content DIR] [--limit N] [--seconds S] [--out FILE]\n"
+    "Searches every state a player can reach from a new game, headless, and reports the dead ends\n"
+    "(states from which the ending cannot be reached) as scene scripts that tap into them, the\n"
+    "fewest taps to the ending, whether each lock's clue can be seen before the lock, whether every\n"
+    "state has a hint goal that can be done, and whether a quit and continue from any state can\n"
+    "still reach the ending.\n"
+    "\n"
+    "options:\n"
+    "  --content DIR  the game's content (default: the installed game's; in a checkout content/\n"
+    "                 here, else the source tree's); explore.json there replaces the game's rules\n"
+    "  --limit N      states at most, 1 to 50000000 (default 2000000)\n"
+    "  --seconds S    time at most, up to a week (default 600): half for the search, the rest\n"
+    "                 for the way to the ending by the hints\n"
+    "  --out FILE     the report (default: standard output); the scripts go beside it as\n"
+    "                 FILE.deadend-N.tscript, FILE.ending.tscript, FILE.hints.tscript, ...\n"
+    "  --threads N    workers (default: one a core)\n"
+    "  -h, --help     this text\n"
+    "\n"
+    "exit status: 0 nothing wrong found (the report says whether the search was complete), 1 a\n"
+    "dead end, a lost clue, a state without a hint goal or another failure, 2 bad input.\n";
+
 }  // namespace
 
 namespace {
@@ -301,6 +361,7 @@ const CommandSpec kCommands[] = {
     {"script", cmdScript, "run scene scripts headless", kScriptHelp},
     {"validate", cmdValidate, "check every scene and asset of a content folder", kValidateHelp},
     {"screenshot", cmdScreenshot, "draw a script's last frame into a PNG", kScreenshotHelp},
+    {"explore", cmdExplore, "search every state of the game for dead ends", kExploreHelp},
 };
 
 const CommandSpec* findCommand(const std::string& name) {

@@ -1,0 +1,575 @@
+// Taking the game's state from a host and putting it back, word by word.
+#include "app/explore_state.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace tobira::explore {
+
+int KeyTable::index(std::string_view key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = index_.find(std::string(key));
+  if (it != index_.end()) return it->second;
+  int i = static_cast<int>(names_.size());
+  names_.emplace_back(key);
+  index_.emplace(std::string(key), i);
+  return i;
+}
+
+std::string KeyTable::name(int index) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return names_.at(static_cast<std::size_t>(index));
+}
+
+int KeyTable::size() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<int>(names_.size());
+}
+
+namespace {
+
+std::int32_t bits(float f) {
+  return std::bit_cast<std::int32_t>(f);
+}
+float unbits(std::int32_t w) {
+  return std::bit_cast<float>(w);
+}
+
+bool listed(const std::vector<std::string>& list, const std::string& s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// "Type.field" split in two.
+std::pair<std::string, std::string> splitField(const std::string& ref) {
+  auto dot = ref.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == ref.size())
+    throw std::runtime_error("bad field reference " + ref + " (Type.field)");
+  return {ref.substr(0, dot), ref.substr(dot + 1)};
+}
+
+constexpr std::uint32_t kObjectWords = 9;  // shown, x, y, z, picture, r, g, b, a
+
+}  // namespace
+
+StateCodec::StateCodec(Host& host, const Rules& rules, KeyTable& keys) : host_(host), rules_(rules), keys_(keys) {
+  for (Component* c : host.components()) {
+    const ObjectData* d = host.data(c->object());
+    if (d && d->scene == host.sceneSerial()) comps_.push_back(c);
+  }
+  for (Component* c : comps_)
+    for (const FieldInfo& f : c->descriptor().fields()) addField(*c, f);
+  // Objects of the scene, parents before children.
+  std::vector<std::uint32_t> stack(host.roots().rbegin(), host.roots().rend());
+  while (!stack.empty()) {
+    std::uint32_t i = stack.back();
+    stack.pop_back();
+    const ObjectData* d = host.data(host.handle(i));
+    if (!d || d->scene != host.sceneSerial()) continue;
+    Slot s{Kind::Object, nullptr, i, words_, kObjectWords, texts_, d->name};
+    words_ += kObjectWords;
+    if (d->hasText) ++texts_;
+    slots_.push_back(std::move(s));
+    for (auto c = d->children.rbegin(); c != d->children.rend(); ++c) stack.push_back(*c);
+  }
+  objectEnd_ = words_;
+
+  // What the hash leaves out.
+  hashWord_.assign(words_, true);
+  hashText_.assign(texts_, true);
+  for (const Slot& s : slots_) {
+    bool cosmetic = false;
+    if (s.kind == Kind::Object) {
+      for (std::uint32_t w = 5; w < kObjectWords; ++w) hashWord_[s.word + w] = false;  // colour
+      if (host.data(host.handle(s.object))->hasText) hashText_[s.text] = false;
+      continue;
+    }
+    auto [type, field] = splitField(s.label);
+    cosmetic = listed(rules.cosmeticTypes, type) || listed(rules.cosmeticFields, s.label);
+    if (!cosmetic) continue;
+    bool isText = s.kind == Kind::Text || s.kind == Kind::TextArray;
+    for (std::uint32_t k = 0; k < s.count; ++k) (isText ? hashText_[s.text + k] : hashWord_[s.word + k]) = false;
+  }
+  for (const std::string& name : rules.cosmeticObjects) {
+    SceneObject o = host.findAny(name);
+    if (!o) throw std::runtime_error("no object " + name + " in scene " + rules.scene);
+    for (const Slot& s : slots_)
+      if (s.kind == Kind::Object && s.object == o.index())
+        for (std::uint32_t w = 0; w < kObjectWords; ++w) hashWord_[s.word + w] = false;
+  }
+  for (const std::string& key : rules.cosmeticKeys) {
+    cosmeticKeyNames_.push_back(key);
+    std::size_t k = static_cast<std::size_t>(keys_.index(key));
+    if (cosmeticKey_.size() <= k) cosmeticKey_.resize(k + 1, false);
+    cosmeticKey_[k] = true;
+  }
+
+  ambient_.resize(comps_.size());
+  for (std::size_t i = 0; i < comps_.size(); ++i) {
+    const Descriptor& d = comps_[i]->descriptor();
+    ambient_[i].resize(d.steps().size());
+    for (std::size_t k = 0; k < d.steps().size(); ++k)
+      ambient_[i][k] = listed(rules.ambientSteps, d.typeName() + "." + d.steps()[k].name);
+  }
+
+  // The rules' fields.
+  const Slot* view = slotOfField(rules.viewField);
+  if (!view || (view->kind != Kind::Text && view->kind != Kind::Int))
+    throw std::runtime_error("the view field " + rules.viewField + " is not a text or int field of the scene");
+  viewIsText_ = view->kind == Kind::Text;
+  viewText_ = view->text, viewWord_ = view->word;
+  selectedWord_ = wordOfField(rules.selectedField);
+  for (const std::string& f : rules.blockedFields) {
+    blockedWords_.push_back(wordOfField(f));
+    blockedLive_.push_back(static_cast<int*>(slotOfField(f)->at));
+  }
+  if (!rules.endedShown.empty()) {
+    endedByObject_ = true;
+    SceneObject o = host.findAny(rules.endedShown);
+    const Slot* at = nullptr;
+    for (const Slot& s : slots_)
+      if (s.kind == Kind::Object && o && s.object == o.index()) at = &s;
+    if (!at) throw std::runtime_error("no object " + rules.endedShown + " in scene " + rules.scene);
+    endedWord_ = at->word;
+    endedObject_ = at->object;
+  } else {
+    endedWord_ = wordOfField(rules.endedField);
+    endedLive_ = static_cast<int*>(slotOfField(rules.endedField)->at);
+  }
+  wordSlot_.assign(words_, 0);
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const Slot& s = slots_[i];
+    if (s.kind == Kind::Text || s.kind == Kind::TextArray) continue;
+    for (std::uint32_t k = 0; k < s.count; ++k) wordSlot_[s.word + k] = static_cast<std::uint32_t>(i);
+  }
+  for (const Rules::Device& dev : rules.devices) {
+    DeviceWords d{dev.name, {}, dev.handlers};
+    for (const std::string& ref : dev.fields) {
+      const Slot* s = slotOfField(ref);
+      if (s && s->kind == Kind::IntArray) {
+        for (std::uint32_t k = 0; k < s->count; ++k) d.words.push_back(s->word + k);
+        continue;
+      }
+      // An object array: the pictures of its objects.
+      auto [type, field] = splitField(ref);
+      const FieldInfo* info = nullptr;
+      for (Component* c : comps_)
+        if (c->descriptor().typeName() == type) {
+          info = c->descriptor().findField(field);
+          if (info && info->kind == FieldKind::ObjectArray)
+            for (SceneObject o : *static_cast<Array<SceneObject>*>(info->address(*c)))
+              for (const Slot& os : slots_)
+                if (os.kind == Kind::Object && o && os.object == o.index()) d.words.push_back(os.word + 4);
+          if (info && info->kind == FieldKind::Object) {
+            SceneObject o = *static_cast<SceneObject*>(info->address(*c));
+            for (const Slot& os : slots_)
+              if (os.kind == Kind::Object && o && os.object == o.index()) d.words.push_back(os.word + 4);
+          }
+        }
+      if (!info) throw std::runtime_error("device " + dev.name + ": no field " + ref);
+    }
+    devices_.push_back(std::move(d));
+  }
+  capture(base_);
+}
+
+void StateCodec::addField(Component& c, const FieldInfo& f) {
+  Slot s{Kind::Int, f.address(c), 0, words_, 1, texts_, f.label};
+  switch (f.kind) {
+    case FieldKind::Int:
+      s.kind = Kind::Int;
+      break;
+    case FieldKind::Bool:
+      s.kind = Kind::Bool;
+      break;
+    case FieldKind::Float:
+      s.kind = Kind::Float;
+      break;
+    case FieldKind::IntArray:
+      s.kind = Kind::IntArray;
+      s.count = static_cast<std::uint32_t>(static_cast<Array<int>*>(s.at)->size());
+      break;
+    case FieldKind::FloatArray:
+      s.kind = Kind::FloatArray;
+      s.count = static_cast<std::uint32_t>(static_cast<Array<float>*>(s.at)->size());
+      break;
+    case FieldKind::Text:
+      s.kind = Kind::Text;
+      break;
+    case FieldKind::TextArray:
+      s.kind = Kind::TextArray;
+      s.count = static_cast<std::uint32_t>(static_cast<Array<std::string>*>(s.at)->size());
+      break;
+    default:  // objects, pictures and sounds come from the scene and stay as loaded
+      return;
+  }
+  bool isText = s.kind == Kind::Text || s.kind == Kind::TextArray;
+  if (isText)
+    texts_ += s.count;
+  else
+    words_ += s.count;
+  fieldWords_.emplace_back(f.label, static_cast<std::uint32_t>(slots_.size()));
+  slots_.push_back(std::move(s));
+}
+
+const StateCodec::Slot* StateCodec::slotOfField(const std::string& ref) const {
+  for (const auto& [label, slot] : fieldWords_)
+    if (label == ref) return &slots_[slot];
+  return nullptr;
+}
+
+std::uint32_t StateCodec::wordOfField(const std::string& ref) const {
+  const Slot* s = slotOfField(ref);
+  if (!s || s->kind != Kind::Int) throw std::runtime_error("no int field " + ref + " in scene " + rules_.scene);
+  return s->word;
+}
+
+void StateCodec::capture(Capture& out) {
+  out.words.resize(wordCount());
+  out.texts.resize(texts_);
+  std::int32_t* w = out.words.data();
+  for (const Slot& s : slots_) {
+    switch (s.kind) {
+      case Kind::Int:
+        w[s.word] = *static_cast<int*>(s.at);
+        break;
+      case Kind::Bool:
+        w[s.word] = *static_cast<bool*>(s.at) ? 1 : 0;
+        break;
+      case Kind::Float:
+        w[s.word] = bits(*static_cast<float*>(s.at));
+        break;
+      case Kind::IntArray: {
+        auto& a = *static_cast<Array<int>*>(s.at);
+        if (a.size() != s.count) throw std::runtime_error(s.label + " changed its length");
+        for (std::uint32_t k = 0; k < s.count; ++k) w[s.word + k] = a[k];
+        break;
+      }
+      case Kind::FloatArray: {
+        auto& a = *static_cast<Array<float>*>(s.at);
+        if (a.size() != s.count) throw std::runtime_error(s.label + " changed its length");
+        for (std::uint32_t k = 0; k < s.count; ++k) w[s.word + k] = bits(a[k]);
+        break;
+      }
+      case Kind::Text:
+        if (out.texts[s.text] != *static_cast<std::string*>(s.at)) out.texts[s.text] = *static_cast<std::string*>(s.at);
+        break;
+      case Kind::TextArray: {
+        auto& a = *static_cast<Array<std::string>*>(s.at);
+        if (a.size() != s.count) throw std::runtime_error(s.label + " changed its length");
+        for (std::uint32_t k = 0; k < s.count; ++k)
+          if (out.texts[s.text + k] != a[k]) out.texts[s.text + k] = a[k];
+        break;
+      }
+      case Kind::Object: {
+        const ObjectData* d = host_.data(host_.handle(s.object));
+        if (!d) throw std::runtime_error("object " + s.label + " was destroyed");
+        w[s.word] = d->active ? 1 : 0;
+        w[s.word + 1] = bits(d->position.x);
+        w[s.word + 2] = bits(d->position.y);
+        w[s.word + 3] = bits(d->position.z);
+        w[s.word + 4] = d->image.picture.id();
+        w[s.word + 5] = bits(d->image.color.r);
+        w[s.word + 6] = bits(d->image.color.g);
+        w[s.word + 7] = bits(d->image.color.b);
+        w[s.word + 8] = bits(d->image.color.a);
+        if (d->hasText && out.texts[s.text] != d->text.value) out.texts[s.text] = d->text.value;
+        break;
+      }
+    }
+  }
+  // The store: two words a key, present and value.
+  std::fill(out.words.begin() + static_cast<std::ptrdiff_t>(objectEnd_), out.words.end(), 0);
+  host_.store().forEach([&](std::string_view key, int value) {
+    auto it = localKeys_.find(std::string(key));
+    int k = it != localKeys_.end() ? it->second : (localKeys_[std::string(key)] = keys_.index(key));
+    std::size_t at = objectEnd_ + 2 * static_cast<std::size_t>(k);
+    if (at + 2 > out.words.size()) out.words.resize(objectEnd_ + 2 * static_cast<std::size_t>(keys_.size()), 0);
+    out.words[at] = 1;
+    out.words[at + 1] = value;
+  });
+  // Steps under way, in due order.
+  out.pending.clear();
+  std::vector<Scheduler::Entry> steps = host_.scheduler().entries();
+  std::sort(steps.begin(), steps.end(), [](const Scheduler::Entry& a, const Scheduler::Entry& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (const Scheduler::Entry& e : steps) {
+    auto at = std::find(comps_.begin(), comps_.end(), e.target.get());
+    if (at == comps_.end()) continue;
+    out.pending.push_back(PendingStep{static_cast<std::uint32_t>(at - comps_.begin()), e.step,
+                                      std::max<Micros>(e.due - host_.now(), 0)});
+  }
+}
+
+void StateCodec::restore(const Capture& in) {
+  const std::int32_t* w = in.words.data();
+  for (const Slot& s : slots_) {
+    switch (s.kind) {
+      case Kind::Int:
+        *static_cast<int*>(s.at) = w[s.word];
+        break;
+      case Kind::Bool:
+        *static_cast<bool*>(s.at) = w[s.word] != 0;
+        break;
+      case Kind::Float:
+        *static_cast<float*>(s.at) = unbits(w[s.word]);
+        break;
+      case Kind::IntArray: {
+        auto& a = *static_cast<Array<int>*>(s.at);
+        for (std::uint32_t k = 0; k < s.count; ++k) a[k] = w[s.word + k];
+        break;
+      }
+      case Kind::FloatArray: {
+        auto& a = *static_cast<Array<float>*>(s.at);
+        for (std::uint32_t k = 0; k < s.count; ++k) a[k] = unbits(w[s.word + k]);
+        break;
+      }
+      case Kind::Text:
+        if (*static_cast<std::string*>(s.at) != in.texts[s.text]) *static_cast<std::string*>(s.at) = in.texts[s.text];
+        break;
+      case Kind::TextArray: {
+        auto& a = *static_cast<Array<std::string>*>(s.at);
+        for (std::uint32_t k = 0; k < s.count; ++k)
+          if (a[k] != in.texts[s.text + k]) a[k] = in.texts[s.text + k];
+        break;
+      }
+      case Kind::Object: {
+        ObjectData* d = host_.data(host_.handle(s.object));
+        d->active = w[s.word] != 0;
+        d->position = Vec3{unbits(w[s.word + 1]), unbits(w[s.word + 2]), unbits(w[s.word + 3])};
+        d->image.picture = host_.assets().pictureById(w[s.word + 4]);
+        d->image.color = Color{unbits(w[s.word + 5]), unbits(w[s.word + 6]), unbits(w[s.word + 7]),
+                               unbits(w[s.word + 8])};
+        if (d->hasText && d->text.value != in.texts[s.text]) d->text.value = in.texts[s.text];
+        break;
+      }
+    }
+  }
+  host_.noteDrawnChange();
+  // The store: a key the state lacks can only go with all of them.
+  PreferenceStore& store = host_.store();
+  bool extra = false;
+  store.forEach([&](std::string_view key, int) {
+    auto it = localKeys_.find(std::string(key));
+    int k = it != localKeys_.end() ? it->second : (localKeys_[std::string(key)] = keys_.index(key));
+    std::size_t at = objectEnd_ + 2 * static_cast<std::size_t>(k);
+    if (at >= in.words.size() || in.words[at] == 0) extra = true;
+  });
+  if (extra) store.deleteAll();
+  for (std::size_t at = objectEnd_; at + 1 < in.words.size(); at += 2) {
+    if (!in.words[at]) continue;
+    const std::string& key = keyName((at - objectEnd_) / 2);
+    if (extra || store.getInt(key, ~in.words[at + 1]) != in.words[at + 1] || !store.has(key)) store.setInt(key, in.words[at + 1]);
+  }
+  host_.scheduler().clear();
+  for (const PendingStep& p : in.pending)
+    host_.scheduler().add(comps_[p.component]->ref(), p.step, host_.now() + p.in);
+}
+
+bool StateCodec::liveBlocked() const {
+  return std::any_of(blockedLive_.begin(), blockedLive_.end(), [](const int* v) { return *v != 0; });
+}
+
+bool StateCodec::liveEnded() const {
+  if (endedLive_) return *endedLive_ == rules_.endedValue;
+  const ObjectData* d = host_.data(host_.handle(endedObject_));
+  return d && d->active;
+}
+
+bool StateCodec::liveUnderWay() const {
+  for (const Scheduler::Entry& e : host_.scheduler().entries()) {
+    Component* c = e.target.get();
+    auto at = std::find(comps_.begin(), comps_.end(), c);
+    if (at == comps_.end()) continue;
+    const auto& steps = ambient_[static_cast<std::size_t>(at - comps_.begin())];
+    if (e.step < 0 || static_cast<std::size_t>(e.step) >= steps.size() || !steps[static_cast<std::size_t>(e.step)])
+      return true;
+  }
+  return false;
+}
+
+void StateCodec::restoreWords(const Capture& in, const std::vector<std::uint32_t>& words) {
+  for (std::uint32_t w : words) {
+    const Slot& s = slots_[wordSlot_[w]];
+    std::uint32_t k = w - s.word;
+    switch (s.kind) {
+      case Kind::Int:
+        *static_cast<int*>(s.at) = in.words[w];
+        break;
+      case Kind::Bool:
+        *static_cast<bool*>(s.at) = in.words[w] != 0;
+        break;
+      case Kind::Float:
+        *static_cast<float*>(s.at) = unbits(in.words[w]);
+        break;
+      case Kind::IntArray:
+        (*static_cast<Array<int>*>(s.at))[k] = in.words[w];
+        break;
+      case Kind::FloatArray:
+        (*static_cast<Array<float>*>(s.at))[k] = unbits(in.words[w]);
+        break;
+      case Kind::Object: {
+        ObjectData* d = host_.data(host_.handle(s.object));
+        if (k == 0) d->active = in.words[w] != 0;
+        if (k >= 1 && k <= 3) {
+          float* p[] = {&d->position.x, &d->position.y, &d->position.z};
+          *p[k - 1] = unbits(in.words[w]);
+        }
+        if (k == 4) d->image.picture = host_.assets().pictureById(in.words[w]);
+        if (k >= 5) {
+          float* c[] = {&d->image.color.r, &d->image.color.g, &d->image.color.b, &d->image.color.a};
+          *c[k - 5] = unbits(in.words[w]);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  host_.noteDrawnChange();
+}
+
+std::uint64_t StateCodec::hash(const Capture& s) const {
+  // FNV-1a over 64-bit lanes, then a final mix: fast, and 64 bits make a collision among a few
+  // million states a one in a million chance.
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](std::uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  };
+  const std::size_t n = std::min(s.words.size(), hashWord_.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (hashWord_[i]) mix(static_cast<std::uint32_t>(s.words[i]) | (static_cast<std::uint64_t>(i) << 32));
+  for (std::size_t at = objectEnd_; at + 1 < s.words.size(); at += 2) {
+    if (!s.words[at]) continue;
+    std::size_t k = (at - objectEnd_) / 2;
+    if (k < cosmeticKey_.size() && cosmeticKey_[k]) continue;
+    mix((static_cast<std::uint64_t>(at) << 32) ^ 0x9e3779b97f4a7c15ull);
+    mix(static_cast<std::uint32_t>(s.words[at + 1]) | (static_cast<std::uint64_t>(at) << 32));
+  }
+  for (std::size_t i = 0; i < s.texts.size(); ++i) {
+    if (i < hashText_.size() && !hashText_[i]) continue;
+    mix(0xabcdef0000000000ull | i);
+    for (unsigned char c : s.texts[i]) mix(c);
+  }
+  for (const PendingStep& p : s.pending) {
+    if (ambient_[p.component][static_cast<std::size_t>(p.step)]) continue;
+    mix((static_cast<std::uint64_t>(p.component) << 32) | static_cast<std::uint32_t>(p.step));
+    mix(static_cast<std::uint64_t>(p.in));
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h;
+}
+
+void StateCodec::pack(const Capture& s, Packed& out) const {
+  out.words.clear();
+  out.texts.clear();
+  for (std::size_t i = 0; i < s.words.size(); ++i) {
+    std::int32_t b = i < base_.words.size() ? base_.words[i] : 0;
+    if (s.words[i] != b) out.words.emplace_back(static_cast<std::uint32_t>(i), s.words[i]);
+  }
+  for (std::size_t i = 0; i < s.texts.size(); ++i)
+    if (s.texts[i] != base_.texts[i]) out.texts.emplace_back(static_cast<std::uint32_t>(i), s.texts[i]);
+  out.pending = s.pending;
+  out.words.shrink_to_fit();
+  out.texts.shrink_to_fit();
+  out.pending.shrink_to_fit();
+}
+
+void StateCodec::unpack(const Packed& p, Capture& out) const {
+  out.words.assign(base_.words.begin(), base_.words.end());
+  out.words.resize(wordCount(), 0);
+  out.texts.resize(base_.texts.size());
+  for (std::size_t i = 0; i < out.texts.size(); ++i)
+    if (out.texts[i] != base_.texts[i]) out.texts[i] = base_.texts[i];
+  for (const auto& [i, v] : p.words) {
+    if (i >= out.words.size()) out.words.resize(i + 1, 0);
+    out.words[i] = v;
+  }
+  for (const auto& [i, t] : p.texts) out.texts[i] = t;
+  out.pending = p.pending;
+}
+
+std::string StateCodec::view(const Capture& s) const {
+  return viewIsText_ ? s.texts[viewText_] : std::to_string(s.words[viewWord_]);
+}
+int StateCodec::selected(const Capture& s) const {
+  return s.words[selectedWord_];
+}
+bool StateCodec::blocked(const Capture& s) const {
+  return std::any_of(blockedWords_.begin(), blockedWords_.end(), [&](std::uint32_t w) { return s.words[w] != 0; });
+}
+bool StateCodec::ended(const Capture& s) const {
+  return endedByObject_ ? s.words[endedWord_] != 0 : s.words[endedWord_] == rules_.endedValue;
+}
+bool StateCodec::underWay(const Capture& s) const {
+  return std::any_of(s.pending.begin(), s.pending.end(), [&](const PendingStep& p) {
+    return !ambient_[p.component][static_cast<std::size_t>(p.step)];
+  });
+}
+
+const std::string& StateCodec::keyName(std::size_t k) {
+  while (localNames_.size() <= k) localNames_.push_back(keys_.name(static_cast<int>(localNames_.size())));
+  return localNames_[k];
+}
+
+std::vector<std::pair<std::string, int>> StateCodec::store(const Capture& s, bool cosmeticToo) const {
+  std::vector<std::pair<std::string, int>> out;
+  for (std::size_t at = objectEnd_; at + 1 < s.words.size(); at += 2) {
+    if (!s.words[at]) continue;
+    std::string name = keys_.name(static_cast<int>((at - objectEnd_) / 2));
+    if (!cosmeticToo && listed(cosmeticKeyNames_, name)) continue;
+    out.emplace_back(std::move(name), s.words[at + 1]);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+int StateCodec::intField(const Capture& s, const std::string& name) const {
+  return s.words[wordOfField(name)];
+}
+
+void StateCodec::resetDevices(Capture& s, const std::vector<bool>& keep) const {
+  for (std::size_t d = 0; d < devices_.size(); ++d) {
+    if (keep[d]) continue;
+    for (std::uint32_t w : devices_[d].words) s.words[w] = base_.words[w];
+  }
+}
+
+std::vector<std::string> StateCodec::differences(const Capture& a, const Capture& b, bool hashedOnly) const {
+  std::vector<std::string> out;
+  for (const Slot& s : slots_) {
+    bool isText = s.kind == Kind::Text || s.kind == Kind::TextArray || false;
+    if (s.kind == Kind::Object) {
+      static const char* const parts[] = {"shown", "x", "y", "z", "picture", "r", "g", "b", "a"};
+      for (std::uint32_t k = 0; k < kObjectWords; ++k) {
+        std::uint32_t i = s.word + k;
+        if (hashedOnly && !hashWord_[i]) continue;
+        if (a.words[i] != b.words[i]) out.push_back(s.label + "." + parts[k]);
+      }
+      continue;
+    }
+    for (std::uint32_t k = 0; k < s.count; ++k) {
+      if (isText) {
+        std::uint32_t i = s.text + k;
+        if (hashedOnly && !hashText_[i]) continue;
+        if (a.texts[i] != b.texts[i]) out.push_back(s.label + "[" + std::to_string(k) + "] " + a.texts[i] + " / " + b.texts[i]);
+      } else {
+        std::uint32_t i = s.word + k;
+        if (hashedOnly && !hashWord_[i]) continue;
+        if (a.words[i] != b.words[i])
+          out.push_back(s.label + "[" + std::to_string(k) + "] " + std::to_string(a.words[i]) + " / " + std::to_string(b.words[i]));
+      }
+    }
+  }
+  auto sa = store(a, !hashedOnly), sb = store(b, !hashedOnly);
+  if (sa != sb) out.push_back("store");
+  if (a.pending != b.pending) out.push_back("pending steps");
+  return out;
+}
+
+}  // namespace tobira::explore
