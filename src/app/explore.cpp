@@ -20,7 +20,9 @@
 #include <thread>
 #include <unordered_map>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sched.h>
+#endif
 
 #include "app/explore_state.h"
 #include "guide/conditions.h"
@@ -81,8 +83,10 @@ struct LocalStats {
 };
 
 int coresAvailable() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 

@@ -2,7 +2,6 @@
 #include "app/explore_state.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -31,10 +30,14 @@ int KeyTable::size() const {
 namespace {
 
 std::int32_t bits(float f) {
-  return std::bit_cast<std::int32_t>(f);
+  std::int32_t w;
+  std::memcpy(&w, &f, sizeof w);
+  return w;
 }
 float unbits(std::int32_t w) {
-  return std::bit_cast<float>(w);
+  float f;
+  std::memcpy(&f, &w, sizeof f);
+  return f;
 }
 
 bool listed(const std::vector<std::string>& list, const std::string& s) {
