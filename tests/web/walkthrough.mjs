@@ -95,7 +95,16 @@ function startServer(site) {
 // navigator.storage.persist, counted without changing what they do.
 function prepare() {
   if (window.__tobiraTest) return;
-  const seen = (window.__tobiraTest = { opened: [], persists: 0 });
+  const seen = (window.__tobiraTest = { opened: [], persists: 0, resumedIn: [] });
+  // The events inside which the page asked sound to start (WebKit lets it only from a touch's end).
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (Context) {
+    const resume = Context.prototype.resume;
+    Context.prototype.resume = function () {
+      seen.resumedIn.push(window.event ? window.event.type : "none");
+      return resume.call(this);
+    };
+  }
   const open = window.open;
   window.open = function (...args) {
     seen.opened.push(String(args[0]));
@@ -276,6 +285,7 @@ async function main() {
     let endingShot = false;
     let tapped = 0;
     let persistsAsked = null;
+    let persistsResumed = null; // the events sound was started in, before the reload
     for (let i = 0; i < plan.length; i++) {
       const step = plan[i];
       where = `${opts.script}:${step.line}`;
@@ -329,6 +339,7 @@ async function main() {
       } else if (step.kind === "home" && i === reloadAt) {
         // Reload mid-game: the title comes back with a saved game, which continues.
         persistsAsked = await run("persist asked", () => window.__tobiraTest.persists);
+        persistsResumed = await run("sound started in", () => window.__tobiraTest.resumedIn);
         say(`reload at ${where} after ${tapped} of ${taps} taps`);
         await within(30000, `${where}: reload`, eng.reload());
         await started(`${where}: the title after the reload`);
@@ -347,6 +358,16 @@ async function main() {
     if (!storeOpened) throw new StepError(`${opts.script}: the ending's review button opened no tab`);
     say(`walkthrough: ${tapped} taps (${otherBacks} of them back presses by history or key) in ` +
       `${((Date.now() - t0) / 1000).toFixed(1)} s`);
+    // Sound started inside the first touch's own events: its end where the engine has touch
+    // events, else its pointer events.
+    where = "sound";
+    const touchEvents = await run("touch events", () => "ontouchend" in window);
+    const resumedIn = persistsResumed ?? [];
+    const want = touchEvents ? ["touchend"] : ["pointerdown", "pointerup"];
+    if (!resumedIn.some((t) => want.includes(t))) {
+      problems.push(`${where}: sound was asked to start in ${resumedIn.join(", ") || "no event"}, not in ${want.join(" or ")}`);
+    }
+    if (!touchEvents) eng.notes.push("no touch events in this engine (pointer events only): sound starts from the pointer");
     const audio = await run("sound", () => window.tobira.audioState());
     if (audio === "suspended" && eng.silent) {
       eng.notes.push("no sound device for this engine here (an AudioContext never runs): checked that the " +

@@ -2,6 +2,9 @@
 // while the page is hidden. Browsers start audio only from a touch, so until the first one the
 // one-shots are dropped and the music waits.
 
+const TOUCH_EVENTS = "ontouchend" in window;
+const UNLOCK_EVENTS = ["pointerdown", "pointerup", "touchend", "keydown"];
+
 export class Audio {
   constructor(soundUrl) {
     this.soundUrl = soundUrl; // asset path -> URL of the encoded file
@@ -13,7 +16,7 @@ export class Audio {
     // Decoding needs no running context (and starts none, so nothing warns before a touch).
     this.decoder = typeof OfflineAudioContext === "function" ? new OfflineAudioContext(1, 1, 44100) : null;
     this.unlock = this.unlock.bind(this);
-    for (const type of ["pointerdown", "touchend", "keydown"]) {
+    for (const type of UNLOCK_EVENTS) {
       window.addEventListener(type, this.unlock, { capture: true, passive: true });
     }
   }
@@ -47,6 +50,11 @@ export class Audio {
   // (touchend, not touchstart or pointerdown), and only when resume() and a first sound are
   // asked for there and then, not in a later frame.
   unlock(e) {
+    if (e && e.pointerType === "touch") {
+      // A finger's touch is taken at its end: from touchend where there are touch events, else
+      // (a touch screen seen through pointer events only) from pointerup.
+      if (e.type !== (TOUCH_EVENTS ? "touchend" : "pointerup")) return;
+    } else if (e && e.type === "pointerup") return;
     if (!this.context) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
@@ -64,7 +72,7 @@ export class Audio {
     this.context.resume().then(
       () => {
         if (this.context.state !== "running") return;
-        for (const type of ["pointerdown", "touchend", "keydown"]) {
+        for (const type of UNLOCK_EVENTS) {
           window.removeEventListener(type, this.unlock, { capture: true });
         }
       },
