@@ -21,7 +21,8 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 // Names kept for documentation and tests (RFC 2606, RFC 6761): no real page lives there.
 bool reservedHost(const std::string& host) {
-  for (const char* name : {"localhost", "example", "invalid", "test", "example.com", "example.net", "example.org"})
+  for (const char* name :
+       {"localhost", "example", "invalid", "test", "example.com", "example.net", "example.org"})
     if (host == name || endsWith(host, std::string(".") + name)) return true;
   return false;
 }
@@ -58,7 +59,8 @@ std::vector<std::string> placeholderAddresses(const std::string& contentDir,
       if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) continue;
       const std::string name = object.value("name", std::string());
       for (const auto& component : object["components"]) {
-        if (!component.is_object() || !component.contains("fields") || !component["fields"].is_object()) continue;
+        if (!component.is_object() || !component.contains("fields") || !component["fields"].is_object())
+          continue;
         const std::string type = component.value("type", std::string());
         for (const std::string& wanted : addressFields) {
           const std::size_t dot = wanted.find('.');

@@ -1,9 +1,10 @@
 // `tobira validate --release`: the content's addresses left at a placeholder are refused.
+#include "app/release_check.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/release_check.h"
 #include "tobira_process.h"
 
 namespace {
@@ -16,8 +17,9 @@ TEST(ReleaseCheck, PlaceholderHostsAreTold) {
                               "http://localhost:8080/", "https://user@tobira.example.:443/p", ""}) {
     EXPECT_TRUE(tobira::isPlaceholderAddress(address)) << address;
   }
-  for (const char* address : {"https://tobira.games/privacy", "https://play.google.com/store/apps/details?id=x",
-                              "https://example.company.com/", "https://notexample.com/"}) {
+  for (const char* address :
+       {"https://tobira.games/privacy", "https://play.google.com/store/apps/details?id=x",
+        "https://example.company.com/", "https://notexample.com/"}) {
     EXPECT_FALSE(tobira::isPlaceholderAddress(address)) << address;
   }
 }
