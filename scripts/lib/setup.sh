@@ -19,13 +19,14 @@ TOBIRA_PACKAGES_TEST=(
   xvfb xauth xdotool
   clang-14 libclang-rt-14-dev clang-format-14
   chromium firefox-esr webkit2gtk-driver
+  dpkg-dev lintian  # the .deb's test
 )
 # scripts/web --release: the command built without a window, to check the content.
 TOBIRA_PACKAGES_CHECK=(build-essential cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev)
 # scripts/format: the C++ formatter.
 TOBIRA_PACKAGES_FORMAT=(clang-format-14)
 # The .deb: Debian's packaging tools.
-TOBIRA_PACKAGES_PACKAGE=("${TOBIRA_PACKAGES_PLAY[@]}" dpkg-dev fakeroot lintian)
+TOBIRA_PACKAGES_PACKAGE=("${TOBIRA_PACKAGES_PLAY[@]}" dpkg-dev lintian)
 
 # tobira_install_packages play|web|test|package|format|check: installs what that use needs and is missing.
 tobira_install_packages() {
