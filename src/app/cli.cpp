@@ -434,6 +434,8 @@ int runCommand(const std::vector<std::string>& args, const CommandDefaults& defa
         out << c->help;
         return 0;
       }
+      err << "tobira: no command " << args[1] << "; `tobira --help` lists the commands\n";
+      return kUsage;
     }
     out << overview();
     return 0;

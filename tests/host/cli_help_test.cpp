@@ -91,6 +91,10 @@ TEST(CommandHelp, EveryCommandHasHelpAndRefusesUnknownOptions) {
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(std::count(none.err.begin(), none.err.end(), '\n'), 1) << none.err;
   EXPECT_EQ(none.err.rfind("tobira play: no display", 0), 0u) << none.err;
+  Result unknown = runTobira(dir, "help frobnicate");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("frobnicate"), std::string::npos) << unknown.err;
   // A missing content folder is bad input for every command that reads one.
   for (const std::string& args : {std::string("play --content /nowhere"), std::string("validate /nowhere")}) {
     SCOPED_TRACE(args);
