@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates the shipped scenes, their pictures and sounds, and the clue check script.
 
-  content/tools/build.py          write content/scenes/*.json, pictures, sounds, tests/scenarios/clues.tscript
+  content/tools/build.py          write content/scenes/*.json, pictures, sounds, tests/scenarios/clues.tscript,
+                                  src/game/navigation/lock_rows.inc (from scenegen/locks.json)
   content/tools/build.py --check  exit 1 when a generated file is missing or out of date
 """
 import argparse
@@ -20,6 +21,7 @@ from scenegen import art  # noqa: E402
 from scenegen import audio  # noqa: E402
 from scenegen import clue_check  # noqa: E402
 from scenegen import icons  # noqa: E402
+from scenegen import locks  # noqa: E402
 import content_index  # noqa: E402
 
 
@@ -31,7 +33,7 @@ def outputs():
     """Generated files by path from the repository's root."""
     errors = art.import_cycles()
     built = scenes.build_all()
-    files = {clue_check.PATH: clue_check.script(built).encode()}
+    files = {clue_check.PATH: clue_check.script(built).encode(), locks.CPP_PATH: locks.cpp().encode()}
     for scene in built:
         files[f"content/scenes/{scene.name}.json"] = (json.dumps(scene.to_json(), indent=1, ensure_ascii=False) + "\n").encode()
         for path in scene.pictures:
@@ -76,7 +78,8 @@ def main(argv):
     ap = argparse.ArgumentParser(
         prog="content/tools/build.py",
         description="Generates the shipped scenes (content/scenes/*.json), their pictures and sounds, the "
-                    "web game's icons, the content index and tests/scenarios/clues.tscript. Without --check "
+                    "web game's icons, the content index, tests/scenarios/clues.tscript and the game's lock rows "
+                    "(src/game/navigation/lock_rows.inc, from content/tools/scenegen/locks.json). Without --check "
                     "it writes every file that differs and removes generated files no scene makes.")
     ap.add_argument("--check", action="store_true",
                     help="write nothing; exit 1 when a generated file is missing or out of date")

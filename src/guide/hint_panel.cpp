@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "game/inventory/item_manager.h"
+#include "game/navigation/lock_table.h"
 #include "game/navigation/move_manager.h"
 #include "guide/lines.h"
-#include "guide/locks.h"
 #include "host/error.h"
 
 namespace tobira::guide {
@@ -115,7 +115,7 @@ int HintPanel::locksOpened() const {
   const MoveManager* mm = move_.component<MoveManager>();
   int n = 0;
   if (mm)  // the front door is not one of the counted locks
-    for (int k = 1; k <= kLocks; ++k) n += mm->*kLockFlags[k] == 1 ? 1 : 0;
+    for (int k = 1; k <= game::kLockCount; ++k) n += mm->*game::openedFlag(k) == 1 ? 1 : 0;
   return n;
 }
 
@@ -168,7 +168,8 @@ void HintPanel::showPanel() {
   Refresh();
   Goal_Text.setText(shownGoal);
   locksShown = locksOpened();
-  Progress_Text.setText(filledIn(progressLine, "{n}", std::to_string(locksShown)));
+  Progress_Text.setText(filledIn(filledIn(progressLine, "{n}", std::to_string(locksShown)), "{all}",
+                                 std::to_string(game::kLockCount)));
   Used_Text.setText(filledIn(usedLine, "{n}", std::to_string(used)));
   for (int k = 0; k < kSteps; ++k) {
     SceneObject step = Step_Go[k];

@@ -21,7 +21,7 @@ class HintPanel : public Component {
   // available and not done and no earlier entry is.
   Array<std::string> goals, nudges, clues, answers, doneWhen, availableWhen;
   Array<std::string> prompts{kSteps};  // what a step's button says before it is shown
-  std::string progressLine = "Locks opened: {n} of 13";
+  std::string progressLine = "Locks opened: {n} of {all}";  // {all}: the locks in the lock table
   std::string usedLine = "Hints used: {n}";
   std::string noGoalLine;
   SceneObject Panel_Go, Goal_Text, Progress_Text, Used_Text;

@@ -24,7 +24,7 @@ void MessageStrip::bind(Binder<MessageStrip>& b) {
   using M = MessageStrip;
   TOBIRA_FIELD(b, M, itemNames, kNames);
   TOBIRA_FIELD(b, M, itemLines, kNames);
-  TOBIRA_FIELD(b, M, lockLines, kLocks + 1);
+  TOBIRA_FIELD(b, M, lockLines, game::kLockCount + 1);
   TOBIRA_FIELD(b, M, pickupLine);
   TOBIRA_FIELD(b, M, lockedLine);
   TOBIRA_FIELD(b, M, stuckLine);
@@ -94,8 +94,8 @@ void MessageStrip::observe() {
   const MoveManager* mm = move_.component<MoveManager>();
   const ItemManager* im = items_.component<ItemManager>();
   if (mm) {
-    for (int k = 0; k <= kLocks; ++k) {
-      int now = mm->*kLockFlags[k];
+    for (int k = 0; k <= game::kLockCount; ++k) {
+      int now = mm->*game::openedFlag(k);
       if (primed_ && locks_[static_cast<std::size_t>(k)] == 0 && now == 1) say(lockLines[k]);
       locks_[static_cast<std::size_t>(k)] = now;
     }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "guide/locks.h"
+#include "game/navigation/lock_table.h"
 #include "host/component.h"
 #include "host/game_host.h"
 
@@ -21,7 +21,7 @@ class MessageStrip : public Component {
 
   // Content: names ("matchbox"), one-line descriptions, one line per lock (entry 0 the front door,
   // k lock k), and the strip's own lines; "{item}" stands for an item's name.
-  Array<std::string> itemNames{kNames}, itemLines{kNames}, lockLines{kLocks + 1};
+  Array<std::string> itemNames{kNames}, itemLines{kNames}, lockLines{game::kLockCount + 1};
   std::string pickupLine = "{item}: taken.";
   std::string lockedLine = "Locked.";
   std::string stuckLine = "It won't budge.";
@@ -53,7 +53,7 @@ class MessageStrip : public Component {
   std::string described;  // the inspection panel's line
   bool primed_ = false;
   std::array<int, kItems + 1> held_{};
-  std::array<int, kLocks + 1> locks_{};
+  std::array<int, game::kLockCount + 1> locks_{};
   int selection_ = 0;
   std::string view_;
   std::uint64_t plays_ = 0;

@@ -6,6 +6,7 @@ the hidden holder `Unused`) and game_inventory (the mounted gear `Tama_Go`, the 
 Every device starts at rest on entry 0 of its pictures. Each picture the devices compare by
 identity has a path of its own; only the tile faces of set 1, which every tile compares against
 its own array alone, share their four pictures."""
+from scenegen import locks
 from scenegen.lib import image
 
 BP = "ButtonPassManager"
@@ -60,25 +61,25 @@ def build_dials(scene, bp):
     # Set 1: five letter wheels on the drawer of the shed desk.
     faces = [scene.picture(f"devices/alf_{c}") for c in LETTERS]
     rects = [(-240 + 120 * k, 0, 100, 170) for k in range(5)]
-    bp["Change1_Go"] = dial_set(scene, 1, "ALFPASSUP", "Wheel", "AButton_Pass_Open2", faces, rects)
+    bp["Change1_Go"] = dial_set(scene, 1, "ALFPASSUP", "Wheel", locks.opener(2), faces, rects)
     bp["Change1_Sp"] = faces
 
     # Set 2: four shape dials on the corner cabinet; entries 3 ... 5 are never compared.
     faces = [scene.picture(f"devices/shape_{s}") for s in SHAPES]
     rects = [(-210 + 140 * k, 0, 120, 120) for k in range(4)]
-    bp["Change2_Go"] = dial_set(scene, 2, "SUMIPASSUP", "Dial", "AButton_Pass_Open7", faces, rects)
+    bp["Change2_Go"] = dial_set(scene, 2, "SUMIPASSUP", "Dial", locks.opener(7), faces, rects)
     bp["Change2_Sp"] = faces + [None] * 3
 
     # Set 3: five cake-coloured knobs in a column, knob 1 at the top.
     faces = [scene.picture(f"devices/knob_{n}") for n in CAKE]
     rects = [(0, 200 - 100 * k, 90, 90) for k in range(5)]
-    bp["Change3_Go"] = dial_set(scene, 3, "SANDANPASS2", "Knob", "AButton_Pass_Open8", faces, rects)
+    bp["Change3_Go"] = dial_set(scene, 3, "SANDANPASS2", "Knob", locks.opener(8), faces, rects)
     bp["Change3_Sp"] = faces
 
     # Set 4: three moon dials; the set turns through eight phases.
     faces = [scene.picture(f"devices/moon_{k}") for k in range(len(MOONS))]
     rects = [(-180 + 180 * k, -10, 150, 150) for k in range(3)]
-    dials = dial_set(scene, 4, "SANDANPASS3", "Dial", "AButton_Pass_Open10", faces, rects)
+    dials = dial_set(scene, 4, "SANDANPASS3", "Dial", locks.opener(10), faces, rects)
     bp["Change4_Go"] = dials + placeholders(scene, "Change4_Go", 1)
     bp["Change4_Sp"] = faces
 
@@ -100,9 +101,9 @@ def build_gear(scene, bp):
     frames = [scene.picture(f"devices/gear_{k:02d}") for k in range(12)]
     rect_obj(scene, "Gia_Go", parent, (0 - px, 40 - py, 240, 240), image=image(frames[0]))
     device_button(scene, "Btn_YUKAPASSUP_TurnCCW", parent, (-230 - px, -200 - py, 150, 110),
-                  "APushGia_2", "AButton_Pass_Open3")
+                  "APushGia_2", locks.opener(3))
     device_button(scene, "Btn_YUKAPASSUP_TurnCW", parent, (230 - px, -200 - py, 150, 110),
-                  "APushGia_1", "AButton_Pass_Open3")
+                  "APushGia_1", locks.opener(3))
     for name, stem in (("Btn_YUKAPASSUP_TurnCCW", "ccw"), ("Btn_YUKAPASSUP_TurnCW", "cw")):
         scene.get(name)["image"] = image(scene.picture(f"devices/gear_arrow_{stem}"))
     bp["Gia_Go"], bp["Gia_Sp"] = "Gia_Go", frames
@@ -111,14 +112,14 @@ def build_gear(scene, bp):
 # (view, plate, plate rect, opener, buttons: (name, handler, rect, label)), pictures of the
 # presses after the rest picture, and copies of the rest picture to fill the array to five.
 PLATES = [
-    ("KADANPASSUP", "Button1", (0, 0, 600, 220), "AButton_Pass_Open5",
+    ("KADANPASSUP", "Button1", (0, 0, 600, 220), locks.opener(5),
      [("Btn_KADANPASSUP_Tulip", "Button1_1", (-200, 0, 170, 170), "tulip"),
       ("Btn_KADANPASSUP_Daisy", "ButtonPass1_2", (0, 0, 170, 170), "daisy"),
       ("Btn_KADANPASSUP_Bluebell", "ButtonPass1_3", (200, 0, 170, 170), "bluebell")], 1),
-    ("SANDANPASS1", "Button2", (0, -10, 460, 240), "AButton_Pass_Open6",
+    ("SANDANPASS1", "Button2", (0, -10, 460, 240), locks.opener(6),
      [("Btn_SANDANPASS1_WhiteBird", "ButtonPass2_1", (-120, -10, 190, 190), "white bird"),
       ("Btn_SANDANPASS1_BlackBird", "ButtonPass2_2", (120, -10, 190, 190), "black bird")], 2),
-    ("CANDLEPASSOPEN", "Button3", (0, -20, 620, 200), "AButton_Pass_Open9",
+    ("CANDLEPASSOPEN", "Button3", (0, -20, 620, 200), locks.opener(9),
      [("Btn_CANDLEPASSOPEN_Cat", "ButtonPass3_1", (-225, -20, 140, 140), "cat"),
       ("Btn_CANDLEPASSOPEN_Fish", "ButtonPass3_2", (-75, -20, 140, 140), "fish"),
       ("Btn_CANDLEPASSOPEN_Rabbit", "ButtonPass3_3", (75, -20, 140, 140), "rabbit"),
@@ -150,7 +151,7 @@ def build_step_pads(scene, bp):
         rect_obj(scene, name, "YOSUMIPASSUP", (x, y, 170, 170), active=False,
                  image=image(ring, color=(1, 1, 1, 0.6)))
         device_button(scene, f"Btn_YOSUMIPASSUP_Stone{k + 1}", "YOSUMIPASSUP", (x, y, 160, 160),
-                      f"APush_Tika1_{k + 1}", "AButton_Pass_Open4")
+                      f"APush_Tika1_{k + 1}", locks.opener(4))
         marks.append(name)
     bp["Tika1_Go"] = marks + placeholders(scene, "Tika1_Go", 2)
     for pad in (2, 3, 4):
@@ -170,7 +171,7 @@ def build_tiles(scene, bp):
         name = f"Iroiro1_Go_{k}"
         rect_obj(scene, name, "CARDPASSUP", rect, image=image(suits[0]))
         device_button(scene, f"Btn_CARDPASSUP_Tile{k + 1}", "CARDPASSUP", rect,
-                      f"APush_Iroiro1_{k + 1}", "AButton_Pass_Open11")
+                      f"APush_Iroiro1_{k + 1}", locks.opener(11))
         tiles.append(name)
         bp[f"Iroiro1_{k + 1}_Sp"] = suits
     bp["Iroiro1_Go"] = tiles
@@ -183,7 +184,7 @@ def build_tiles(scene, bp):
         rect = (x, 0, 230, 230)
         rect_obj(scene, name, "CLOCKPASSUP", rect, image=image(faces[0]))
         device_button(scene, f"Btn_CLOCKPASSUP_{label}", "CLOCKPASSUP", rect,
-                      f"APush_Iroiro2_{k + 1}", "AButton_Pass_Open12")
+                      f"APush_Iroiro2_{k + 1}", locks.opener(12))
         tiles.append(name)
         bp[f"Iroiro2_{k + 1}_Sp"] = faces
     bp["Iroiro2_Go"] = tiles + placeholders(scene, "Iroiro2_Go", 2)
@@ -207,7 +208,7 @@ def build_lights(scene, bp):
         name = f"Tentou1_Go_{k}"
         rect_obj(scene, name, "DEKOBOKOPASS", rect, active=False, image=image(lit))
         device_button(scene, f"Btn_DEKOBOKOPASS_Lamp{k + 1}", "DEKOBOKOPASS", rect,
-                      f"APush_Tentou1_{k + 1}", "AButton_Pass_Open1")
+                      f"APush_Tentou1_{k + 1}", locks.opener(1))
         lamps.append(name)
     bp["Tentou1_Go"], bp["Tentou1_In"] = lamps, [0] * 7
     # Panels 2 to 4 are not in the shipped game: all lights off, placeholder lamps hidden to
@@ -223,8 +224,8 @@ def bind_item_lock(scene):
         name = f"Btn_LASTPASS_Hole{k + 1}"
         if not scene.has(name):
             rect_obj(scene, name, "LASTPASS", (x, y, 110, 110))
-        if "MoveManager.AButton_Pass_Open13" not in scene.get(name).get("button", []):
-            scene.bind(name, "MoveManager.AButton_Pass_Open13")
+        if "MoveManager." + locks.opener(13) not in scene.get(name).get("button", []):
+            scene.bind(name, "MoveManager." + locks.opener(13))
 
 
 def build(scene):

@@ -9,35 +9,33 @@ centre, x right, y up, 700 x 600. Buttons that call a navigation handler are mad
 with MoveManager's handlers only; where another component's handler must run first on the same
 tap, its module adds it with `scene.bind(name, handler, first=True)`.
 """
+from scenegen import locks
 from scenegen.lib import image
 
 CELL_W, CELL_H = 700, 600
 
-# The view catalogue: rows of the panel grid, views by column (None: an unused cell).
-ROWS = [
-    (0, ["NIWA", "HIDARI", "MIGI", "KADAN", "TOU", "DESK", "DEKOBOKO", "DEKOBOKOPASS",
-         "DEKOBOKOPASSOPEN", "ALFPASS", "ALFPASSUP", "ALFPASSOPEN", "YUKA", "YUKAPASS",
-         "YUKAPASSOPEN"]),
-    (716, ["YUKAPASSUP", "BOOK", "BOOKKEY", "BOOKOPEN", "HANDLE", "YOSUMIPASS", "YOSUMIPASSUP",
-           "YOSUMIPASSOPEN", "KORI", "KADANPASS", "KADANPASSUP", "KADANPASSOPEN", "MAE", "USIRO",
-           "SANDAN", "SANDANPASS1", "SANDANPASS1OPEN", "NAKADESK", "WINE", "CAKE"]),
-    (1316, ["SUMI", "SUMIPASS", "SUMIPASSUP", "SUMIPASSOPEN", "E", "EUP", "EOPEN", "SANDANPASS2",
-            "SANDANPASS2OPEN", "CANDLE", "CANDLEPASS", "CANDLEPASSOPEN", "SANDANPASS3",
-            "SANDANPASS3OPEN", "CARD", "CARDPASS", "CARDPASSUP", "CARDPASSOPEN"]),
-    (1916, ["CLOCK", "CLOCKPASS", "CLOCKPASSUP", "CLOCKPASSOPEN", "COINSET", None, "COINSET3",
-            "NAKAYUKA", "NAKAYUKA2", "NAKAYUKA3", "DOOR1", "DOOR2", "KABECOIN", "URA", "LASTPASS",
-            "LASTPASSOPEN", "RENTI", "RENTIOPEN", "YUKAMOZI", "YUKAMOZIUP"]),
+# The view catalogue: the views no lock owns, as (view, panel row, column); the locks' own views
+# and their cells are in the lock table (locks.json). ROW_Y: the panel's y of each row.
+ROW_Y = (0, 716, 1316, 1916)
+ROOM_VIEWS = [
+    ("NIWA", 0, 1), ("HIDARI", 0, 2), ("MIGI", 0, 3), ("KADAN", 0, 4), ("TOU", 0, 5), ("DESK", 0, 6),
+    ("DEKOBOKO", 0, 7), ("YUKA", 0, 13), ("BOOK", 1, 2), ("BOOKKEY", 1, 3), ("BOOKOPEN", 1, 4),
+    ("HANDLE", 1, 5), ("KORI", 1, 9), ("MAE", 1, 13), ("USIRO", 1, 14), ("SANDAN", 1, 15),
+    ("NAKADESK", 1, 18), ("WINE", 1, 19), ("CAKE", 1, 20), ("SUMI", 2, 1), ("E", 2, 5), ("EUP", 2, 6),
+    ("EOPEN", 2, 7), ("CANDLE", 2, 10), ("CARD", 2, 15), ("CLOCK", 3, 1), ("COINSET", 3, 5),
+    ("COINSET3", 3, 7), ("NAKAYUKA", 3, 8), ("NAKAYUKA2", 3, 9), ("NAKAYUKA3", 3, 10), ("DOOR1", 3, 11),
+    ("DOOR2", 3, 12), ("KABECOIN", 3, 13), ("URA", 3, 14), ("RENTI", 3, 17), ("RENTIOPEN", 3, 18),
+    ("YUKAMOZI", 3, 19), ("YUKAMOZIUP", 3, 20),
 ]
 
 
 def catalogue():
-    """(view, x, y): the panel position that puts each view's cell on screen."""
-    out = []
-    for y, views in ROWS:
-        for column, view in enumerate(views, start=1):
-            if view is not None:
-                out.append((view, -700 * column, y))
-    return out
+    """(view, x, y): the panel position that puts each view's cell on screen, row by row."""
+    cells = sorted(ROOM_VIEWS + locks.views(), key=lambda v: (v[1], v[2]))
+    for a, b in zip(cells, cells[1:]):
+        if a[1:] == b[1:]:
+            raise ValueError(f"views {a[0]} and {b[0]} share the cell {a[1:]}")
+    return [(view, -700 * column, ROW_Y[row]) for view, row, column in cells]
 
 
 # Navigation buttons, view by view: (name, handler, (x, y, w, h)).

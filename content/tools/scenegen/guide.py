@@ -8,6 +8,7 @@ the inspection panel but below the input blocker, the start wall and the ending.
 import json
 import os
 
+from scenegen import locks
 from scenegen.lib import image, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -46,11 +47,7 @@ ITEMS = {
     22: ("front-door key", "The big iron key of the front door."),
     31: ("assembled key", "Blade and bow joined into one key."),
 }
-LOCK_LINES = ["The front door is unlocked!", "The garden hatch swings open.", "The desk drawer slides open.",
-              "The floor slab lifts on its hinge.", "The four-corner stone slides aside.",
-              "The seed cabinet opens.", "The top cabinet opens.", "The side cabinet opens.",
-              "The middle cabinet opens.", "The panel clicks: the lights go out!", "The bottom cabinet opens.",
-              "The card box opens.", "The safe opens.", "The iron chest opens."]
+LOCK_LINES = locks.lines()  # the front door, then lock by lock
 TIP = "Tip: tap a slot to select an item, then tap where to use it. The eye shows it up close; the turn button combines."
 
 LOCKED_BUTTONS = ["Btn_DOOR1_Lock", "Btn_DOOR2_Doorway", "Btn_BOOKKEY_Keyhole"]

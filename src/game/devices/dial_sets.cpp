@@ -2,6 +2,7 @@
 #include <array>
 
 #include "game/devices/button_pass_manager.h"
+#include "game/devices/lock_answers.h"
 #include "game/navigation/progress.h"
 
 namespace tobira::game {
@@ -18,10 +19,11 @@ struct ButtonPassManager::DialSet {
 using B = ButtonPassManager;
 
 const B::DialSet B::kDialSets[5] = {
-    {&B::Change1_Go, &B::Change1_Sp, 5, 8, &Progress::t2open, {4, 2, 3, 5, 6}},
-    {&B::Change2_Go, &B::Change2_Sp, 4, 3, &Progress::t7open, {2, 1, 2, 1}},
-    {&B::Change3_Go, &B::Change3_Sp, 5, 3, &Progress::t8open, {1, 2, 2, 1, 2}},
-    {&B::Change4_Go, &B::Change4_Sp, 3, 8, &Progress::t10open, {3, 1, 2}},
+    {&B::Change1_Go, &B::Change1_Sp, 5, 8, lockRow(2).flag, lockAnswer<5>(2)},
+    {&B::Change2_Go, &B::Change2_Sp, 4, 3, lockRow(7).flag, lockAnswer<5>(7)},
+    {&B::Change3_Go, &B::Change3_Sp, 5, 3, lockRow(8).flag, lockAnswer<5>(8)},
+    {&B::Change4_Go, &B::Change4_Sp, 3, 8, lockRow(10).flag, lockAnswer<5>(10)},
+    // No lock reads this set.
     {&B::Change5_Go, &B::Change5_Sp, 4, 6, &Progress::t1open, {5, 5, 5, 5}},
 };
 

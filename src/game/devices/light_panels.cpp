@@ -2,6 +2,7 @@
 #include <array>
 
 #include "game/devices/button_pass_manager.h"
+#include "game/devices/lock_answers.h"
 #include "game/navigation/progress.h"
 
 namespace tobira::game {
@@ -17,7 +18,7 @@ struct ButtonPassManager::LightPanel {
 using B = ButtonPassManager;
 
 const B::LightPanel B::kLightPanels[4] = {
-    {&B::Tentou1_In, &B::Tentou1_Go, 7, {0, 0, 1, 0, 1, 0, 1}, &B::push1},
+    {&B::Tentou1_In, &B::Tentou1_Go, 7, litLights<7>(1), &B::push1},
     {&B::Tentou2_In, &B::Tentou2_Go, 6, {0, 1, 1, 1, 1, 1}, &B::push2},
     {&B::Tentou3_In, &B::Tentou3_Go, 6, {0, 1, 1, 1, 1, 1}, &B::push2},
     {&B::Tentou4_In, &B::Tentou4_Go, 6, {0, 1, 1, 1, 1, 1}, &B::push2},

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/devices/button_pass_manager.h"
+#include "game/devices/lock_answers.h"
 #include "game/navigation/progress.h"
 
 namespace tobira::game {
@@ -24,13 +25,13 @@ constexpr double kPressShown = 0.2;  // how long a pressed button shows
 }  // namespace
 
 // A tap that does not fit the order still turns the gear and leaves the signal.
-const PressOrder B::kGearOrder = {{1, 1, 2, 2, 1, 2}, 6, Miss::Keep};
+const PressOrder B::kGearOrder = lockOrder(3, Miss::Keep);
 
 // No stop flag: the plates work the same after their lock is open.
 const B::ButtonPlate B::kButtonPlates[3] = {
-    {&B::Button1_Go, &B::Button1_Sp, 3, {{1, 3, 2, 1, 2, 3}, 6, Miss::Restart}},
-    {&B::Button2_Go, &B::Button2_Sp, 2, {{1, 2, 2, 1, 1, 2, 1}, 7, Miss::Clear}},
-    {&B::Button3_Go, &B::Button3_Sp, 4, {{4, 1, 2, 3}, 4, Miss::Restart}},
+    {&B::Button1_Go, &B::Button1_Sp, 3, lockOrder(5, Miss::Restart)},
+    {&B::Button2_Go, &B::Button2_Sp, 2, lockOrder(6, Miss::Clear)},
+    {&B::Button3_Go, &B::Button3_Sp, 4, lockOrder(9, Miss::Restart)},
 };
 
 // GIA1_K shows frame K + 1; GIA2_K shows frame 11 - K; the eleventh step of each puts the gear at

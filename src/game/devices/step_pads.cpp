@@ -1,5 +1,6 @@
 // The four step pads: a press lights its mark for a moment; pad 1 counts a sequence of presses.
 #include "game/devices/button_pass_manager.h"
+#include "game/devices/lock_answers.h"
 #include "game/navigation/progress.h"
 
 namespace tobira::game {
@@ -18,10 +19,10 @@ namespace {
 constexpr double kMarkShown = 0.2;
 }  // namespace
 
-// Pad 1 opens its lock with the order 4, 2, 3, 1, 2, 4; pads 2 to 4 solve nothing: every press
+// Pad 1 opens lock 4 with the order of its answer; pads 2 to 4 solve nothing: every press
 // clears the signal.
 const B::StepPad B::kStepPads[4] = {
-    {&B::Tika1_Go, 4, &Progress::t4open, {{4, 2, 3, 1, 2, 4}, 6, Miss::Restart}},
+    {&B::Tika1_Go, 4, lockRow(4).flag, lockOrder(4, Miss::Restart)},
     {&B::Tika2_Go, 6, &Progress::t1open, {}},
     {&B::Tika3_Go, 6, &Progress::t1open, {}},
     {&B::Tika4_Go, 6, &Progress::t1open, {}},

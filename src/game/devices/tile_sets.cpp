@@ -2,6 +2,7 @@
 #include <array>
 
 #include "game/devices/button_pass_manager.h"
+#include "game/devices/lock_answers.h"
 #include "game/navigation/progress.h"
 
 namespace tobira::game {
@@ -23,11 +24,17 @@ const B::TileSet B::kTileSets[3] = {
      {&B::Iroiro1_1_Sp, &B::Iroiro1_2_Sp, &B::Iroiro1_3_Sp, &B::Iroiro1_4_Sp},
      4,
      4,
-     &Progress::t11open,
-     {1, 0, 2, 3},
+     lockRow(11).flag,
+     lockAnswer<kTiles>(11),
      &B::push2},
     // Put back on its first faces whenever the player backs out of its close-up (Iroiro2_Miss).
-    {&B::Iroiro2_Go, {&B::Iroiro2_1_Sp, &B::Iroiro2_2_Sp}, 2, 6, &Progress::t12open, {5, 3}, &B::push1},
+    {&B::Iroiro2_Go,
+     {&B::Iroiro2_1_Sp, &B::Iroiro2_2_Sp},
+     2,
+     6,
+     lockRow(12).flag,
+     lockAnswer<kTiles>(12),
+     &B::push1},
     {&B::Iroiro3_Go,
      {&B::Iroiro3_1_Sp, &B::Iroiro3_2_Sp, &B::Iroiro3_3_Sp, &B::Iroiro3_4_Sp},
      4,

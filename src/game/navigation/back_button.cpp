@@ -1,6 +1,7 @@
 // The back button: every view returns to a fixed parent view, with three exceptions.
 #include <string_view>
 
+#include "game/navigation/lock_table.h"
 #include "game/navigation/move_manager.h"
 #include "game/navigation/peers.h"
 
@@ -9,81 +10,36 @@ namespace {
 
 struct BackRow {
   std::string_view view;
-  const char* parent;
+  std::string_view parent;
 };
 
-// One row per view; WINE, CLOCKPASSUP and NIWA are handled in PushButtonBack.
+// One row per view no lock owns (a lock's views have their parents in the lock table); WINE,
+// CLOCKPASSUP and NIWA are handled in PushButtonBack.
 constexpr BackRow kBack[] = {
-    {"HIDARI", "NIWA"},
-    {"MIGI", "NIWA"},
-    {"KADAN", "NIWA"},
-    {"TOU", "NIWA"},
-    {"DESK", "TOU"},
-    {"YUKA", "TOU"},
-    {"KADANPASS", "TOU"},
-    {"KADANPASSOPEN", "TOU"},
-    {"YUKAMOZI", "TOU"},
-    {"YUKAPASS", "YUKA"},
-    {"YUKAPASSOPEN", "YUKA"},
-    {"YUKAPASSUP", "YUKAPASS"},
-    {"DEKOBOKO", "HIDARI"},
-    {"LASTPASS", "HIDARI"},
-    {"LASTPASSOPEN", "HIDARI"},
-    {"DEKOBOKOPASS", "MIGI"},
-    {"DEKOBOKOPASSOPEN", "MIGI"},
-    {"YOSUMIPASS", "MIGI"},
-    {"YOSUMIPASSOPEN", "MIGI"},
-    {"YOSUMIPASSUP", "YOSUMIPASS"},
-    {"URA", "DEKOBOKOPASSOPEN"},
-    {"ALFPASS", "DESK"},
-    {"ALFPASSOPEN", "DESK"},
-    {"BOOK", "DESK"},
-    {"ALFPASSUP", "ALFPASS"},
-    {"BOOKKEY", "BOOK"},
-    {"BOOKOPEN", "BOOK"},
-    {"HANDLE", "KADAN"},
-    {"KORI", "KADAN"},
-    {"KADANPASSUP", "KADANPASS"},
-    {"YUKAMOZIUP", "YUKAMOZI"},
-    {"USIRO", "MAE"},
-    {"SANDAN", "MAE"},
-    {"E", "MAE"},
-    {"EOPEN", "MAE"},
-    {"CLOCK", "MAE"},
-    {"DOOR1", "MAE"},
-    {"MAE", "USIRO"},
-    {"SUMI", "USIRO"},
-    {"NAKADESK", "USIRO"},
-    {"NAKAYUKA", "USIRO"},
-    {"NAKAYUKA2", "USIRO"},
-    {"NAKAYUKA3", "USIRO"},
-    {"DOOR2", "USIRO"},
-    {"EUP", "E"},
-    {"SANDANPASS1", "SANDAN"},
-    {"SANDANPASS1OPEN", "SANDAN"},
-    {"SANDANPASS2", "SANDAN"},
-    {"SANDANPASS2OPEN", "SANDAN"},
-    {"SANDANPASS3", "SANDAN"},
-    {"SANDANPASS3OPEN", "SANDAN"},
-    {"SUMIPASS", "SUMI"},
-    {"SUMIPASSOPEN", "SUMI"},
-    {"CANDLE", "SUMI"},
-    {"COINSET", "SUMI"},
-    {"COINSET3", "SUMI"},
-    {"SUMIPASSUP", "SUMIPASS"},
-    {"CANDLEPASS", "DOOR1"},
-    {"CANDLEPASSOPEN", "DOOR1"},
-    {"KABECOIN", "DOOR2"},
-    {"CAKE", "NAKADESK"},
-    {"CARD", "NAKADESK"},
-    {"CARDPASS", "SANDANPASS3OPEN"},
-    {"CARDPASSOPEN", "SANDANPASS3OPEN"},
-    {"CARDPASSUP", "CARDPASS"},
-    {"CLOCKPASS", "EOPEN"},
-    {"CLOCKPASSOPEN", "EOPEN"},
-    {"RENTI", "CLOCK"},
+    {"HIDARI", "NIWA"},     {"MIGI", "NIWA"},       {"KADAN", "NIWA"},
+    {"TOU", "NIWA"},        {"DESK", "TOU"},        {"YUKA", "TOU"},
+    {"YUKAMOZI", "TOU"},    {"DEKOBOKO", "HIDARI"}, {"URA", "DEKOBOKOPASSOPEN"},
+    {"BOOK", "DESK"},       {"BOOKKEY", "BOOK"},    {"BOOKOPEN", "BOOK"},
+    {"HANDLE", "KADAN"},    {"KORI", "KADAN"},      {"YUKAMOZIUP", "YUKAMOZI"},
+    {"USIRO", "MAE"},       {"SANDAN", "MAE"},      {"E", "MAE"},
+    {"EOPEN", "MAE"},       {"CLOCK", "MAE"},       {"DOOR1", "MAE"},
+    {"MAE", "USIRO"},       {"SUMI", "USIRO"},      {"NAKADESK", "USIRO"},
+    {"NAKAYUKA", "USIRO"},  {"NAKAYUKA2", "USIRO"}, {"NAKAYUKA3", "USIRO"},
+    {"DOOR2", "USIRO"},     {"EUP", "E"},           {"CANDLE", "SUMI"},
+    {"COINSET", "SUMI"},    {"COINSET3", "SUMI"},   {"KABECOIN", "DOOR2"},
+    {"CAKE", "NAKADESK"},   {"CARD", "NAKADESK"},   {"RENTI", "CLOCK"},
     {"RENTIOPEN", "CLOCK"},
 };
+
+// A view with no parent is shown again.
+std::string_view parentOf(std::string_view view) {
+  for (const BackRow& row : kBack)
+    if (row.view == view) return row.parent;
+  if (const LockRow* lock = lockOfView(view))
+    for (const LockView& v : lock->ownViews())
+      if (v.name == view) return v.back;
+  return view;
+}
 
 }  // namespace
 
@@ -100,12 +56,8 @@ void MoveManager::PushButtonBack() {
   } else if (wallNo == "NIWA") {
     AAAFADE_0();  // the fade turns the view to DOOR2 halfway through
   } else {
-    for (const BackRow& row : kBack) {
-      if (row.view == wallNo) {
-        wallNo = row.parent;
-        break;
-      }
-    }
+    const std::string_view parent = parentOf(wallNo);
+    if (parent.data() != wallNo.data()) wallNo.assign(parent);
   }
   Display();
 }

@@ -12,6 +12,8 @@
 
 namespace tobira::game {
 
+struct LockRow;
+
 class MoveManager : public Component, public Progress {
   TOBIRA_COMPONENT(MoveManager)
 
@@ -122,29 +124,17 @@ class MoveManager : public Component, public Progress {
   const std::string& view() const { return wallNo; }
 
   // ---- Lock openers (devices/)
-  // Each bound after its device's handlers on the device's buttons: it reads the solved signal.
-  void AButton_Pass_Open1();
-  void AButton_Pass_Open2();
-  void AButton_Pass_Open3();
-  void AButton_Pass_Open4();
-  void AButton_Pass_Open5();
-  void AButton_Pass_Open6();
-  void AButton_Pass_Open7();
-  void AButton_Pass_Open8();
-  void AButton_Pass_Open9();
-  void AButton_Pass_Open10();
-  void AButton_Pass_Open11();
-  void AButton_Pass_Open12();
-  void AButton_Pass_Open13();
+  // Lock N's opener, bound under the lock table's name for it after its device's handlers on the
+  // device's buttons: it reads the solved signal.
+  template <int N>
+  void openIfSolved();
 
  private:
-  static constexpr double kOpenDelay = 0.18;
-  static constexpr double kGearOpenDelay = 0.4;
-  // The solved signal equals `signal` and the lock's flag is still 0 (a missing
-  // ButtonPassManager never matches).
-  bool lockReady(int signal, int flag) const;
-  // Marks the lock open and shows its opened view once the delay has passed.
-  void openLock(int& flag, const char* view, double delay, Sound clip);
+  // The lock row's condition holds and its flag is still 0 (a missing ButtonPassManager or
+  // ItemManager never matches).
+  bool lockReady(const LockRow& row) const;
+  // Marks the lock open and shows its opened view once its delay has passed.
+  void openLock(const LockRow& row);
 
  public:
   // ---- Timed events: clock, book, ice, Kura, moving door, exit and ending, review (sequences/)
@@ -208,6 +198,9 @@ class MoveManager : public Component, public Progress {
   void showFade(SceneObject fade, Array<Picture>& pictures, int entry);
 
   void go(std::string_view view);
+  bool enterLock(int n);
+  template <int N>
+  void enterLockHandler();  // bound under lock N's entrance name, where its row gives one
   void goIf(bool condition, std::string_view view);
   void saveProgress();
   static constexpr std::size_t kSavedFlags = 28;

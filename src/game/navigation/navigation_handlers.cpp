@@ -1,8 +1,19 @@
 // The tap handlers that lead from view to view, and the left and right buttons.
+#include <utility>
+
+#include "game/navigation/lock_table.h"
 #include "game/navigation/move_manager.h"
 #include "game/navigation/peers.h"
 
 namespace tobira::game {
+
+// A lock's entrance: its open view once it is open, else its shut view.
+bool MoveManager::enterLock(int n) {
+  const LockRow& row = lockRow(n);
+  const bool opened = this->*row.flag == 1;
+  go(opened ? row.open : row.shut);
+  return opened;
+}
 
 void MoveManager::AHidari() {
   go("HIDARI");
@@ -23,10 +34,10 @@ void MoveManager::ADeko() {
   go("DEKOBOKO");
 }
 void MoveManager::ADekopass() {
-  go(t1open == 1 ? "DEKOBOKOPASSOPEN" : "DEKOBOKOPASS");
+  enterLock(1);
 }
 void MoveManager::AAlfpass() {
-  go(t2open == 1 ? "ALFPASSOPEN" : "ALFPASS");
+  enterLock(2);
 }
 void MoveManager::AAlfpassup() {
   go("ALFPASSUP");
@@ -36,7 +47,7 @@ void MoveManager::AYuka() {
 }
 
 void MoveManager::AYukaopen() {
-  go(t3open == 1 ? "YUKAPASSOPEN" : "YUKAPASS");
+  enterLock(3);
   audioSource.playOneShot(Isi_Oto);
 }
 
@@ -61,7 +72,7 @@ void MoveManager::AHandle() {
 }
 
 void MoveManager::AYosumipass() {
-  go(t4open == 1 ? "YOSUMIPASSOPEN" : "YOSUMIPASS");
+  enterLock(4);
 }
 void MoveManager::AYosumipassup() {
   go("YOSUMIPASSUP");
@@ -70,7 +81,7 @@ void MoveManager::AKori() {
   go("KORI");
 }
 void MoveManager::AKadanpass() {
-  go(t5open == 1 ? "KADANPASSOPEN" : "KADANPASS");
+  enterLock(5);
 }
 void MoveManager::AKadanpassup() {
   go("KADANPASSUP");
@@ -82,12 +93,7 @@ void MoveManager::ASandan() {
 }
 
 void MoveManager::ASandanpass1() {
-  if (t6open == 1) {
-    go("SANDANPASS1OPEN");
-    audioSource.playOneShot(Ake_Oto);
-  } else {
-    go("SANDANPASS1");
-  }
+  if (enterLock(6)) audioSource.playOneShot(Ake_Oto);
 }
 
 void MoveManager::ASumi() {
@@ -96,7 +102,7 @@ void MoveManager::ASumi() {
 
 void MoveManager::ASumipass() {
   if (bigcoinSyojo_In != 0) return;
-  go(t7open == 1 ? "SUMIPASSOPEN" : "SUMIPASS");
+  enterLock(7);
 }
 
 void MoveManager::ASumipassup() {
@@ -128,12 +134,7 @@ void MoveManager::AACake() {
 }
 
 void MoveManager::AASandanpass2() {
-  if (t8open == 1) {
-    go("SANDANPASS2OPEN");
-    audioSource.playOneShot(Ake_Oto);
-  } else {
-    go("SANDANPASS2");
-  }
+  if (enterLock(8)) audioSource.playOneShot(Ake_Oto);
 }
 
 void MoveManager::AACandle() {
@@ -141,7 +142,7 @@ void MoveManager::AACandle() {
 }
 
 void MoveManager::AACandlepass() {
-  goIf(bigcoinSyojo_In == 0, "CANDLEPASS");
+  goIf(bigcoinSyojo_In == 0, lockRow(9).shut);
 }
 
 void MoveManager::AACandlepassopen() {
@@ -150,19 +151,14 @@ void MoveManager::AACandlepassopen() {
 }
 
 void MoveManager::AASandanpass3() {
-  if (t10open == 1) {
-    go("SANDANPASS3OPEN");
-    audioSource.playOneShot(Ake_Oto);
-  } else {
-    go("SANDANPASS3");
-  }
+  if (enterLock(10)) audioSource.playOneShot(Ake_Oto);
 }
 
 void MoveManager::AACard() {
   go("CARD");
 }
 void MoveManager::AACardpass() {
-  go(t11open == 1 ? "CARDPASSOPEN" : "CARDPASS");
+  enterLock(11);
 }
 void MoveManager::AACardpassup() {
   go("CARDPASSUP");
@@ -171,7 +167,7 @@ void MoveManager::AAClock() {
   go("CLOCK");
 }
 void MoveManager::AAClockpass() {
-  go(t12open == 1 ? "CLOCKPASSOPEN" : "CLOCKPASS");
+  enterLock(12);
 }
 void MoveManager::AAClockpassup() {
   go("CLOCKPASSUP");
@@ -207,7 +203,7 @@ void MoveManager::AAAUra() {
 }
 
 void MoveManager::AAALastpass() {
-  go(t13open == 1 ? "LASTPASSOPEN" : "LASTPASS");
+  enterLock(13);
 }
 void MoveManager::AAARenti() {
   go("RENTI");
@@ -231,8 +227,20 @@ void MoveManager::PushButtonRight() {
   Display();
 }
 
+template <int N>
+void MoveManager::enterLockHandler() {
+  enterLock(N);
+}
+
 void MoveManager::bindNavigation(Binder<MoveManager>& b) {
   using M = MoveManager;
+  [&b]<int... K>(std::integer_sequence<int, K...>) {
+    ((lockRow(K + 1).entrance.empty()
+          ? void()
+          : void(b.handler<&M::enterLockHandler<K + 1>>(lockRow(K + 1).entrance.data()))),
+     ...);
+  }
+  (std::make_integer_sequence<int, kLockCount>{});
   TOBIRA_FIELD(b, M, Isi_Oto);
   TOBIRA_FIELD(b, M, book_Oto);
   TOBIRA_FIELD(b, M, Ake_Oto);

@@ -1,6 +1,7 @@
 // MoveManager's start step, the save step of its frame and the reset All: the saved flags.
 #include <string_view>
 
+#include "game/navigation/lock_table.h"
 #include "game/navigation/move_manager.h"
 
 namespace tobira::game {
@@ -35,6 +36,20 @@ constexpr int MoveManager::*kResetByAll[] = {
     &MoveManager::t25open,         &MoveManager::kakure_In, &MoveManager::kori_In, &MoveManager::bigcoin_In,
     &MoveManager::bigcoinSyojo_In,
 };
+
+// Every lock of the lock table is saved and cleared by All; the flags of locks yet to come are
+// saved already, so a new lock's row needs no change here.
+constexpr bool everyLockKept() {
+  for (const LockRow& r : kLockRows) {
+    const int MoveManager::*flag = r.flag;
+    bool saved = false, reset = false;
+    for (const SavedFlag<MoveManager>& f : kSaved) saved = saved || f.field == flag;
+    for (int MoveManager::*f : kResetByAll) reset = reset || f == flag;
+    if (!saved || !reset) return false;
+  }
+  return true;
+}
+static_assert(everyLockKept(), "a lock's flag is missing from the save or from All");
 
 }  // namespace
 

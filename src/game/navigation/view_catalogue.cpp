@@ -1,8 +1,10 @@
 // The view catalogue and Display, which moves the view panel to the current view's cell.
 #include "game/navigation/view_catalogue.h"
 
+#include <algorithm>
 #include <array>
 
+#include "game/navigation/lock_table.h"
 #include "game/navigation/move_manager.h"
 
 namespace tobira::game {
@@ -11,87 +13,61 @@ namespace {
 constexpr float kColumn = -700;
 constexpr float kRowY[] = {0, 716, 1316, 1916};
 
-constexpr ViewPlace cell(std::string_view name, int row, int column) {
-  return {name, {kColumn * static_cast<float>(column), kRowY[row], 0}};
+struct Cell {
+  std::string_view name;
+  int row, column;
+};
+
+constexpr Cell cell(std::string_view name, int row, int column) {
+  return {name, row, column};
 }
 
-constexpr std::array kViews = {
-    cell("NIWA", 0, 1),
-    cell("HIDARI", 0, 2),
-    cell("MIGI", 0, 3),
-    cell("KADAN", 0, 4),
-    cell("TOU", 0, 5),
-    cell("DESK", 0, 6),
-    cell("DEKOBOKO", 0, 7),
-    cell("DEKOBOKOPASS", 0, 8),
-    cell("DEKOBOKOPASSOPEN", 0, 9),
-    cell("ALFPASS", 0, 10),
-    cell("ALFPASSUP", 0, 11),
-    cell("ALFPASSOPEN", 0, 12),
-    cell("YUKA", 0, 13),
-    cell("YUKAPASS", 0, 14),
-    cell("YUKAPASSOPEN", 0, 15),
+// The views no lock owns; the locks' views and their cells are in the lock table.
+constexpr std::array kRoomViews = {
+    cell("NIWA", 0, 1),      cell("HIDARI", 0, 2),      cell("MIGI", 0, 3),     cell("KADAN", 0, 4),
+    cell("TOU", 0, 5),       cell("DESK", 0, 6),        cell("DEKOBOKO", 0, 7), cell("YUKA", 0, 13),
 
-    cell("YUKAPASSUP", 1, 1),
-    cell("BOOK", 1, 2),
-    cell("BOOKKEY", 1, 3),
-    cell("BOOKOPEN", 1, 4),
-    cell("HANDLE", 1, 5),
-    cell("YOSUMIPASS", 1, 6),
-    cell("YOSUMIPASSUP", 1, 7),
-    cell("YOSUMIPASSOPEN", 1, 8),
-    cell("KORI", 1, 9),
-    cell("KADANPASS", 1, 10),
-    cell("KADANPASSUP", 1, 11),
-    cell("KADANPASSOPEN", 1, 12),
-    cell("MAE", 1, 13),
-    cell("USIRO", 1, 14),
-    cell("SANDAN", 1, 15),
-    cell("SANDANPASS1", 1, 16),
-    cell("SANDANPASS1OPEN", 1, 17),
-    cell("NAKADESK", 1, 18),
-    cell("WINE", 1, 19),
-    cell("CAKE", 1, 20),
+    cell("BOOK", 1, 2),      cell("BOOKKEY", 1, 3),     cell("BOOKOPEN", 1, 4), cell("HANDLE", 1, 5),
+    cell("KORI", 1, 9),      cell("MAE", 1, 13),        cell("USIRO", 1, 14),   cell("SANDAN", 1, 15),
+    cell("NAKADESK", 1, 18), cell("WINE", 1, 19),       cell("CAKE", 1, 20),
 
-    cell("SUMI", 2, 1),
-    cell("SUMIPASS", 2, 2),
-    cell("SUMIPASSUP", 2, 3),
-    cell("SUMIPASSOPEN", 2, 4),
-    cell("E", 2, 5),
-    cell("EUP", 2, 6),
-    cell("EOPEN", 2, 7),
-    cell("SANDANPASS2", 2, 8),
-    cell("SANDANPASS2OPEN", 2, 9),
-    cell("CANDLE", 2, 10),
-    cell("CANDLEPASS", 2, 11),
-    cell("CANDLEPASSOPEN", 2, 12),
-    cell("SANDANPASS3", 2, 13),
-    cell("SANDANPASS3OPEN", 2, 14),
-    cell("CARD", 2, 15),
-    cell("CARDPASS", 2, 16),
-    cell("CARDPASSUP", 2, 17),
-    cell("CARDPASSOPEN", 2, 18),
+    cell("SUMI", 2, 1),      cell("E", 2, 5),           cell("EUP", 2, 6),      cell("EOPEN", 2, 7),
+    cell("CANDLE", 2, 10),   cell("CARD", 2, 15),
 
-    cell("CLOCK", 3, 1),
-    cell("CLOCKPASS", 3, 2),
-    cell("CLOCKPASSUP", 3, 3),
-    cell("CLOCKPASSOPEN", 3, 4),
-    cell("COINSET", 3, 5),
-    cell("COINSET3", 3, 7),
-    cell("NAKAYUKA", 3, 8),
-    cell("NAKAYUKA2", 3, 9),
-    cell("NAKAYUKA3", 3, 10),
-    cell("DOOR1", 3, 11),
-    cell("DOOR2", 3, 12),
-    cell("KABECOIN", 3, 13),
-    cell("URA", 3, 14),
-    cell("LASTPASS", 3, 15),
-    cell("LASTPASSOPEN", 3, 16),
-    cell("RENTI", 3, 17),
-    cell("RENTIOPEN", 3, 18),
-    cell("YUKAMOZI", 3, 19),
-    cell("YUKAMOZIUP", 3, 20),
+    cell("CLOCK", 3, 1),     cell("COINSET", 3, 5),     cell("COINSET3", 3, 7), cell("NAKAYUKA", 3, 8),
+    cell("NAKAYUKA2", 3, 9), cell("NAKAYUKA3", 3, 10),  cell("DOOR1", 3, 11),   cell("DOOR2", 3, 12),
+    cell("KABECOIN", 3, 13), cell("URA", 3, 14),        cell("RENTI", 3, 17),   cell("RENTIOPEN", 3, 18),
+    cell("YUKAMOZI", 3, 19), cell("YUKAMOZIUP", 3, 20),
 };
+
+constexpr std::size_t lockViewCount() {
+  std::size_t n = 0;
+  for (const LockRow& r : kLockRows) n += r.ownViews().size();
+  return n;
+}
+
+// Both lists merged, row by row and column by column: the panel's order.
+constexpr auto kViews = [] {
+  std::array<Cell, kRoomViews.size() + lockViewCount()> cells{};
+  std::size_t n = 0;
+  for (const Cell& c : kRoomViews) cells[n++] = c;
+  for (const LockRow& r : kLockRows)
+    for (const LockView& v : r.ownViews()) cells[n++] = {v.name, v.row, v.column};
+  std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  });
+  std::array<ViewPlace, cells.size()> out{};
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const Cell& c = cells[i];
+    if (c.row < 0 || c.row >= static_cast<int>(std::size(kRowY)) || c.column < 1)
+      throw "a cell off the panel";
+    out[i] = {c.name, {kColumn * static_cast<float>(c.column), kRowY[c.row], 0}};
+    if (i > 0 && cells[i - 1].row == c.row && cells[i - 1].column == c.column) throw "two views in one cell";
+    for (std::size_t j = 0; j < i; ++j)
+      if (cells[j].name == c.name) throw "a view named twice";
+  }
+  return out;
+}();
 static_assert(kViews.size() == 72);
 
 }  // namespace
