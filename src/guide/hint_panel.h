@@ -20,7 +20,7 @@ class HintPanel : public Component {
   // The hint table, one entry per goal in the order of play. An entry is the goal when it is
   // available and not done and no earlier entry is.
   Array<std::string> goals, nudges, clues, answers, doneWhen, availableWhen;
-  Array<std::string> prompts{kSteps};  // what a step's button says before it is shown
+  Array<std::string> prompts{kSteps};                       // what a step's button says before it is shown
   std::string progressLine = "Locks opened: {n} of {all}";  // {all}: the locks in the lock table
   std::string usedLine = "Hints used: {n}";
   std::string noGoalLine;

@@ -1,7 +1,7 @@
 """The game scene's spine: the three controller objects, the view window with the view panel
-`move` and its 72 view cells, every view's navigation buttons, the button band, the music
-button, the overlays and garden backdrops, the two fades, the darkness veils and the input
-blocker `No_Back`.
+`move` and its view cells (the locks' from the lock table), every view's navigation buttons, the
+button band, the music button, the overlays and garden backdrops, the two fades, the darkness
+veils and the input blocker `No_Back`.
 
 Each view's cell is the object named exactly as the view ("MAE", "KORI"), a child of `move`;
 later modules place their objects in it (`parent="KORI"`), in cell coordinates: origin at the

@@ -68,7 +68,6 @@ constexpr auto kViews = [] {
   }
   return out;
 }();
-static_assert(kViews.size() == 72);
 
 }  // namespace
 

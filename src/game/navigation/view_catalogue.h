@@ -12,7 +12,8 @@ struct ViewPlace {
   Vec3 panel;  // local position of the view panel that shows this view
 };
 
-// All 72 views, row by row: x = -700 per column, y 0, 716, 1316, 1916 by row.
+// Every view (the room's and the locks'), row by row: x = -700 per column, y 0, 716, 1316,
+// 1916 by row.
 std::span<const ViewPlace> viewCatalogue();
 // Exact, case-sensitive lookup; null for a name that is not a view.
 const ViewPlace* findView(std::string_view name);
