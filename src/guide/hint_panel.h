@@ -20,8 +20,9 @@ class HintPanel : public Component {
   // The hint table, one entry per goal in the order of play. An entry is the goal when it is
   // available and not done and no earlier entry is.
   Array<std::string> goals, nudges, clues, answers, doneWhen, availableWhen;
-  Array<std::string> prompts{kSteps};                       // what a step's button says before it is shown
-  std::string progressLine = "Locks opened: {n} of {all}";  // {all}: the locks in the lock table
+  Array<std::string> prompts{kSteps};  // what a step's button says before it is shown
+  // {all}: the locks in the lock table.
+  std::string progressLine = "Locks opened: {n} of {all}";
   std::string usedLine = "Hints used: {n}";
   std::string noGoalLine;
   SceneObject Panel_Go, Goal_Text, Progress_Text, Used_Text;
