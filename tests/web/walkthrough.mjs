@@ -379,6 +379,10 @@ async function main() {
     where = "keeping the save";
     const hasPersist = await run("persist", () => !!(navigator.storage && navigator.storage.persist));
     if (hasPersist && !(persistsAsked > 0)) problems.push(`${where}: navigator.storage.persist() was never asked for`);
+    if (hasPersist) {
+      const kept = await run("persisted", () => navigator.storage.persisted());
+      say(`navigator.storage.persist() asked ${persistsAsked} time(s); storage kept: ${kept}`);
+    }
     if (!hasPersist) eng.notes.push("no navigator.storage.persist here: the page does not ask (checked: no error)");
     const iphone = await run("user agent", () => /iPhone/.test(navigator.userAgent));
     const advice = notices.filter((n) => /home screen/i.test(n.text));
