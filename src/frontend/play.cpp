@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "frontend/frame_pacer.h"
 #include "frontend/frontend.h"
 #include "frontend/input.h"
 #include "frontend/mixer_audio.h"
@@ -20,6 +19,7 @@
 #include "frontend/system_browser.h"
 #include "host/error.h"
 #include "host/host.h"
+#include "play/frame_pacer.h"
 #include "play/house_ads.h"
 
 namespace tobira::frontend {
@@ -295,11 +295,9 @@ Micros Game::realNow() const {
 }
 
 std::optional<Micros> Game::nextStepIn() const {
-  const auto& pending = host_->scheduler().entries();
-  if (pending.empty()) return std::nullopt;
-  Micros due = pending.front().due;
-  for (const Scheduler::Entry& e : pending) due = std::min(due, e.due);
-  return std::max<Micros>(due - host_->now(), 0);
+  std::optional<Micros> due = host_->scheduler().nextDue();
+  if (!due) return std::nullopt;
+  return std::max<Micros>(*due - host_->now(), 0);
 }
 
 void Game::frame() {

@@ -47,6 +47,13 @@ void Scheduler::runDue(Micros now) {
   }
 }
 
+std::optional<Micros> Scheduler::nextDue() const {
+  std::optional<Micros> due;
+  if (!heap_.empty()) due = heap_.front().due;
+  for (const Entry& e : held_) due = due ? std::min(*due, e.due) : e.due;
+  return due;
+}
+
 void Scheduler::dropDead() {
   auto dead = [](const Entry& e) { return !e.target; };
   auto it = std::remove_if(heap_.begin(), heap_.end(), dead);

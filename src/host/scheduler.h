@@ -1,6 +1,7 @@
 // Pending named steps: due time, then scheduling order. Allocates nothing once warmed up.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/component.h"
@@ -36,6 +37,9 @@ class Scheduler {
     held_.clear();
   }
   std::size_t size() const { return heap_.size() + held_.size(); }
+  // When the earliest pending step is due (held ones included), or nothing when none is: how long
+  // a front end may sleep.
+  std::optional<Micros> nextDue() const;
   const std::vector<Entry>& entries() const { return heap_; }
 
  private:

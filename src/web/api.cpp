@@ -1,17 +1,20 @@
 // The core's C API for the browser page: one host, its frames, pointers and what the page shows.
 #include "web/api.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "guide/install_row.h"
 #include "host/host.h"
 #include "play/draw_list.h"
+#include "play/frame_pacer.h"
 #include "play/house_ads.h"
 #include "play/taps.h"
 #include "title/title_manager.h"
@@ -74,6 +77,9 @@ struct Core {
   std::string error;
   bool hasError = false;
   std::string takenAddress;
+  FramePacer pacer;
+  std::uint32_t tickedVersion = 0;  // the draw version the last tick ended with
+  bool woken = false;
 
   void fail(const std::string& why) {
     error = why;
@@ -96,6 +102,11 @@ struct Core {
     browser = nullptr;
     ads = nullptr;
     list.clear();
+  }
+  std::optional<Micros> nextStepIn() const {
+    std::optional<Micros> due = host->scheduler().nextDue();
+    if (!due) return std::nullopt;
+    return std::max<Micros>(*due - host->now(), 0);
   }
   // The page's canvas points (top-left origin, y down) in the game's frame.
   Vec2 toGame(float x, float y) const {
@@ -128,6 +139,9 @@ TOBIRA_EXPORT int32_t tobira_start(const char* content_dir, const char* save_key
   c.audio.plays.clear();
   c.audio.seen = 0;
   c.taps = tobira::TapTracker();
+  c.pacer = tobira::FramePacer();
+  c.tickedVersion = 0;
+  c.woken = false;
   tobira::web::useBrowserStorage(true);
   tobira::web::useBrowserStorage(true);
   try {
@@ -197,6 +211,66 @@ TOBIRA_EXPORT uint32_t tobira_frame(uint32_t dt_micros) {
     c.abandon();
     return 0;
   }
+}
+
+TOBIRA_EXPORT uint32_t tobira_tick(double now_micros) {
+  auto& c = core();
+  if (!c.host) return 0;
+  try {
+    const auto now = static_cast<tobira::Micros>(now_micros);
+    tobira::FramePacer::Steps steps = c.pacer.begin(now);
+    tobira::Host& h = *c.host;
+    const std::uint64_t plays = h.totalPlays(), commits = h.store().commitsWritten();
+    const std::optional<tobira::Micros> due = c.nextStepIn();
+    const tobira::Micros before = h.now();
+    c.audio.dropSeen();
+    for (int i = 0; i < steps.whole; ++i) h.frame(tobira::FramePacer::kInterval);
+    h.frame(steps.last);
+    c.list.build(h);
+    c.audio.markSeen();
+    const bool stepsRan = due && before + *due <= h.now();
+    const std::uint32_t version = c.list.version();
+    const bool quiet = version == c.tickedVersion && !stepsRan && !c.woken &&
+                       h.totalPlays() == plays && h.store().commitsWritten() == commits;
+    c.tickedVersion = version;
+    c.woken = false;
+    c.pacer.end(quiet, c.nextStepIn());
+    return version;
+  } catch (const std::exception& e) {
+    c.fail(std::string("error: ") + e.what());
+    c.abandon();
+    return 0;
+  }
+}
+
+TOBIRA_EXPORT double tobira_wake_at(void) {
+  return static_cast<double>(core().pacer.wakeAt());
+}
+
+TOBIRA_EXPORT int32_t tobira_sleeping(void) {
+  return core().pacer.sleeping() ? 1 : 0;
+}
+
+TOBIRA_EXPORT void tobira_wake(double now_micros) {
+  auto& c = core();
+  c.woken = true;
+  c.pacer.wake(static_cast<tobira::Micros>(now_micros));
+}
+
+TOBIRA_EXPORT void tobira_pace_restart(double now_micros) {
+  core().pacer.restart(static_cast<tobira::Micros>(now_micros));
+}
+
+TOBIRA_EXPORT double tobira_next_step_in(void) {
+  auto& c = core();
+  if (!c.host) return -1;
+  std::optional<tobira::Micros> in = c.nextStepIn();
+  return in ? static_cast<double>(*in) : -1.0;
+}
+
+TOBIRA_EXPORT double tobira_game_time(void) {
+  auto& c = core();
+  return c.host ? static_cast<double>(c.host->now()) : 0.0;
 }
 
 TOBIRA_EXPORT uint32_t tobira_draw_version(void) {

@@ -25,7 +25,7 @@
    right - left and height top - bottom.
 
    Memory. Every pointer returned here points into wasm memory and stays valid until the next call
-   of tobira_frame, tobira_start, tobira_load_scene or tobira_quit. Memory may grow at any of
+   of tobira_frame, tobira_tick, tobira_start, tobira_load_scene or tobira_quit. Memory may grow at any of
    those calls: make typed-array views from `core.HEAPU8.buffer` again after each (or whenever
    `buffer` is a new object). Nothing is allocated per frame when nothing changed. */
 #ifndef TOBIRA_WEB_API_H
@@ -66,6 +66,29 @@ uint32_t tobira_frame(uint32_t dt_micros);
 
 /* The current draw version, as tobira_frame returned it. */
 uint32_t tobira_draw_version(void);
+
+/* ---- Pacing: a page that sleeps ------------------------------------------------------------ */
+
+/* The same pacing as the desktop window's. Times are real time in microseconds on the page's
+   own clock (performance.now() * 1000). tobira_tick(now) runs the frames due at `now` and returns
+   the draw version (0: stopped, as tobira_frame). While something moves, ticks come at most
+   1/60 s apart; after a few ticks that changed nothing (no draw, no sound, no save, no step ran)
+   the core sleeps until its next scheduled step (or half a second at most). Then
+   tobira_sleeping() is 1: ask for no animation frame, set one timer for tobira_wake_at(), and
+   call tobira_wake(now) at once on a touch, a key, a resize or the page shown again. The time
+   slept is game time, run on waking as 1/60 s frames, so a step due in 2 s runs at 2 s. */
+uint32_t tobira_tick(double now_micros);
+/* Real time at which the next tick is due (when the frame cap allows, or the sleep ends). */
+double tobira_wake_at(void);
+int32_t tobira_sleeping(void);
+/* Something outside the game happened at `now`: the next tick comes as soon as the cap allows. */
+void tobira_wake(double now_micros);
+/* Starts pacing again at `now`, as after the page was hidden: the time between is not game time. */
+void tobira_pace_restart(double now_micros);
+/* Game time from now to the earliest pending scheduled step, in microseconds; -1 when none is. */
+double tobira_next_step_in(void);
+/* The game time run so far (tobira_frame and tobira_tick), in microseconds. */
+double tobira_game_time(void);
 
 float tobira_canvas_width(void);
 float tobira_canvas_height(void);

@@ -2,6 +2,7 @@
 // music a frame reports, a draw version that stays put while nothing changes, and clear errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,36 @@ TEST_F(WebApiTest, IdleFramesKeepTheDrawVersionAndTheMusicIsListed) {
   press(3, flip, flip);
   EXPECT_NE(tobira_frame(kFrame), v);
   EXPECT_EQ(tobira_take_opened_address(), nullptr);
+}
+
+TEST_F(WebApiTest, AnIdlePageSleepsUntilTheNextStepAndGameTimeStaysExact) {
+  double now = 1e9;  // the page's clock is not the game's
+  tobira_pace_restart(now);
+  auto settle = [&] {  // ticks when due until the page sleeps
+    for (int i = 0; i < 20 && (i == 0 || !tobira_sleeping()); ++i)
+      tobira_tick(now = std::max(now, tobira_wake_at()));
+  };
+  settle();
+  ASSERT_EQ(tobira_sleeping(), 1) << "nothing moves in the fixture";
+  EXPECT_EQ(tobira_next_step_in(), -1);
+  EXPECT_EQ(tobira_wake_at() - now, 500000) << "no step pending: the longest sleep only";
+
+  std::vector<float> chain = centre("ChainButton");  // three steps, 0.1 s apart
+  press(1, chain, chain);
+  tobira_wake(now + 1000);
+  EXPECT_EQ(tobira_wake_at(), now + kFrame) << "a touch wakes the page at once, at the frame cap";
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    settle();
+    ASSERT_EQ(tobira_sleeping(), 1);
+    const double in = tobira_next_step_in(), game = tobira_game_time();
+    ASSERT_GT(in, 0);
+    EXPECT_EQ(tobira_wake_at() - now, in) << "asleep until the step is due";
+    tobira_tick(now = tobira_wake_at());
+    EXPECT_EQ(tobira_game_time(), game + in) << "the time slept is game time";
+    EXPECT_EQ(tobira_sleeping(), 0) << "a step ran: not quiet";
+    EXPECT_EQ(tobira_next_step_in(), step < 2 ? 100000 : -1) << "the step ran on time";
+  }
 }
 
 TEST_F(WebApiTest, ErrorsNameWhatFailedAndAStoppedGameRunsNoFrame) {

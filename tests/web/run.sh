@@ -4,11 +4,12 @@
 #                                 and builds the site from the wasm core in build/web
 #   run.sh SOURCE_DIR ENGINE      plays it in chromium, firefox or webkit (under xvfb-run)
 #   run.sh SOURCE_DIR compare     compares the three engines' screenshots
+#   run.sh SOURCE_DIR page        the page's own checks (page_checks.mjs) in chromium
 # The site step exits 77 (skipped) when a tool it needs is missing; scripts/test installs them
 # all. An engine that cannot start fails with one line naming it and why.
 set -u
-src=${1:?usage: run.sh SOURCE_DIR site|chromium|firefox|webkit|compare}
-what=${2:?usage: run.sh SOURCE_DIR site|chromium|firefox|webkit|compare}
+src=${1:?usage: run.sh SOURCE_DIR site|chromium|firefox|webkit|compare|page}
+what=${2:?usage: run.sh SOURCE_DIR site|chromium|firefox|webkit|compare|page}
 here=$src/tests/web
 work=$src/build/web-test
 
@@ -31,6 +32,10 @@ site)
 compare)
   exec node "$here/compare.mjs" --shots "$work/shots"
   ;;
+page)
+  # The page's own checks in chromium: it sleeps, its security policy holds, a failed load.
+  exec node "$here/page_checks.mjs" --site "$work/site"
+  ;;
 chromium | firefox)
   exec node "$here/walkthrough.mjs" --engine "$what" --site "$work/site" --shots "$work/shots"
   ;;
@@ -44,7 +49,7 @@ webkit)
   exec node "$here/walkthrough.mjs" --engine webkit --site "$work/site" --shots "$work/shots"
   ;;
 *)
-  echo "run.sh: unknown step $what (site, chromium, firefox, webkit, compare)"
+  echo "run.sh: unknown step $what (site, chromium, firefox, webkit, compare, page)"
   exit 2
   ;;
 esac

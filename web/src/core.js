@@ -78,6 +78,31 @@ export class Core {
     return version;
   }
 
+  // Paced frames (times on the page's clock, in ms): see tobira_tick in the C API.
+  tick(nowMs) {
+    const version = this.m._tobira_tick(nowMs * 1000) >>> 0;
+    if (this.m._tobira_asset_count() >= this.paths.length) this.syncAssets();
+    return version;
+  }
+  sleeping() {
+    return this.m._tobira_sleeping() === 1;
+  }
+  wakeAt() {
+    return this.m._tobira_wake_at() / 1000;
+  }
+  wake(nowMs) {
+    this.m._tobira_wake(nowMs * 1000);
+  }
+  paceRestart(nowMs) {
+    this.m._tobira_pace_restart(nowMs * 1000);
+  }
+  gameMicros() {
+    return this.m._tobira_game_time();
+  }
+  nextStepMicros() {
+    return this.m._tobira_next_step_in();
+  }
+
   drawVersion() {
     return this.m._tobira_draw_version() >>> 0;
   }

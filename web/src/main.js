@@ -1,5 +1,6 @@
 // The page's start and its frame loop: loads the core and the content with a progress bar, then
-// runs one game frame per display frame and draws only when the core's draw version moved.
+// runs the core's paced frames (none while nothing moves) and draws only when its draw version
+// moved.
 import { Audio } from "./audio.js";
 import { Core } from "./core.js";
 import { FONT_FAMILY, Painter, Pictures, RECORD_WORDS } from "./draw.js";
@@ -7,6 +8,7 @@ import { Input } from "./input.js";
 import { fetchAll, Progress } from "./loader.js";
 import { Installer } from "./install.js";
 import { SaveKeeper } from "./keep.js";
+import { Pacing } from "./pacing.js";
 import { markDisplay } from "./platform.js";
 import { SaveNotice } from "./save_notice.js";
 import { Screen } from "./screen.js";
@@ -14,8 +16,6 @@ import { Screen } from "./screen.js";
 const CONTENT_URL = "content/";
 const CONTENT_DIR = "/content"; // in the core's file system
 const SAVE_KEY = "tobira.save"; // the localStorage key of the saved game
-const MAX_DT_MS = 100; // a longer gap (a stall, a debugger) is not game time either
-const FIXED_DT_MS = 1000 / 60;
 const MAX_MUSIC = 16;
 
 const params = new URLSearchParams(location.search);
@@ -82,7 +82,17 @@ async function boot() {
   const installer = new Installer(core);
   const surface = document.getElementById("game");
   let needsDraw = true;
-  const pictures = new Pictures((p) => CONTENT_URL + p, () => (needsDraw = true));
+  let pacing = null;
+  let painter = null;
+  const requestDraw = () => {
+    needsDraw = true;
+    if (pacing) pacing.wake();
+  };
+  // A picture loaded ahead of its view needs no draw; one the last draw went without does.
+  const pictureLoaded = () => {
+    if (!painter || painter.missing > 0) requestDraw();
+  };
+  const pictures = new Pictures((p) => CONTENT_URL + p, pictureLoaded);
   const audio = new Audio(soundUrl);
   core.onAssets = (ids) => {
     for (const id of ids) {
@@ -97,10 +107,9 @@ async function boot() {
 
   performance.mark("tobira-scene-loaded");
   const { width, height } = core.canvasSize();
-  let painter = null;
   const screen = new Screen(surface, document.getElementById("stage"), width, height, () => {
     if (painter) painter.resized();
-    needsDraw = true;
+    requestDraw();
   });
   painter = new Painter(surface, screen, pictures);
 
@@ -161,32 +170,24 @@ async function boot() {
     fail("The game stopped", new Error(core.error() || "unknown error"));
   }
 
-  let raf = 0;
-  let last = -1;
-  let gameMicros = 0; // game time run so far
   let owedFrames = 0; // frames a test asked for and that have not run yet
   let waiter = null; // the test waiting for them
   function tick(now) {
-    raf = requestAnimationFrame(tick);
     let version = 0;
     if (!testClock) {
-      const dt = last < 0 ? 0 : Math.min(MAX_DT_MS, Math.max(0, now - last));
-      last = now;
-      const micros = Math.round(dt * 1000);
-      version = core.frame(micros);
-      gameMicros += micros;
+      // Waking from a timer: the frame's own time may be a little before the timer's.
+      version = core.tick(core.sleeping() ? Math.max(now, performance.now()) : now);
       afterFrame();
     } else {
       version = core.drawVersion();
       for (let n = 0; owedFrames > 0 && n < testClock && version !== 0; n++) {
         owedFrames--;
         version = core.frame(FIXED_DT_US);
-        gameMicros += FIXED_DT_US;
         afterFrame();
       }
     }
     if (version === 0) {
-      cancelAnimationFrame(raf);
+      pacing.stop();
       stop();
       return;
     }
@@ -199,23 +200,23 @@ async function boot() {
       waiter = null;
       done(core.adverts());
     }
+    // On the test clock only the test's frames move the game.
+    if (testClock) pacing.next(owedFrames > 0 || needsDraw ? null : Infinity);
+    else pacing.next(core.sleeping() && !needsDraw ? core.wakeAt() : null);
   }
+  pacing = new Pacing(tick);
 
   function run() {
-    if (stopped || raf) return;
-    last = -1;
-    raf = requestAnimationFrame(tick);
-  }
-  function pause() {
-    if (raf) cancelAnimationFrame(raf);
-    raf = 0;
+    if (stopped || !pacing.stopped) return;
+    core.paceRestart(performance.now());
+    pacing.start();
   }
 
   // Time while hidden is not game time: the loop and the sound stop, and start again at once.
   document.addEventListener("visibilitychange", () => {
     const hidden = document.visibilityState === "hidden";
     audio.setHidden(hidden);
-    if (hidden) pause();
+    if (hidden) pacing.stop();
     else run();
   });
   window.addEventListener("pagehide", (e) => {
@@ -225,13 +226,15 @@ async function boot() {
   const input = new Input(surface, screen, core);
   input.install();
   surface.addEventListener("pointerup", () => keeper.afterTap());
+  pacing.install(surface, (now) => core.wake(now));
 
   draw();
   drawn = core.drawVersion();
   loading.classList.add("done");
   performance.mark("tobira-first-frame");
   window.tobira = testFace(core, screen);
-  window.tobira.gameTime = () => gameMicros / 1e6;
+  window.tobira.gameTime = () => core.gameMicros() / 1e6;
+  window.tobira.pending = () => pacing.pending();
   window.tobira.backPresses = () => input.backs;
   window.tobira.saveNotice = () => saveNotice.text;
   window.tobira.audioState = () => (audio.context ? audio.context.state : "none");
@@ -243,12 +246,15 @@ async function boot() {
     window.tobira.afterGameTime = (seconds) => {
       if (waiter) return Promise.reject(new Error("a game-time wait is running already"));
       owedFrames = Math.max(1, Math.ceil((seconds * 1e6) / FIXED_DT_US - 1e-6));
+      pacing.wake();
       return new Promise((resolve) => (waiter = resolve));
     };
   }
   if (document.visibilityState !== "hidden") run();
 
-  registerWorker().then(() => preloadRest(index.files, pictures, audio));
+  let preloaded = false;
+  window.tobira.preloaded = () => preloaded;
+  registerWorker().then(() => preloadRest(index.files, pictures, audio)).then(() => (preloaded = true));
 }
 
 // What tests ask of the running game, in client (CSS pixel) coordinates.
@@ -307,16 +313,16 @@ function registerWorker() {
 }
 
 // Every picture and sound, a few at a time, so that later scenes show whole without a queue of
-// requests standing in front of the game's own.
+// requests standing in front of the game's own. Resolves when all have settled.
 function preloadRest(files, pictures, audio) {
   const queue = files.filter((f) => f.startsWith("pictures/") || f.startsWith("ads/") || f.startsWith("sounds/"));
   const next = () => {
     const f = queue.shift();
-    if (f === undefined) return;
+    if (f === undefined) return Promise.resolve();
     const loading = f.startsWith("sounds/") ? audio.load(f) : pictures.ready(f);
-    Promise.resolve(loading).finally(next);
+    return Promise.resolve(loading).catch(() => {}).then(next);
   };
-  for (let i = 0; i < 4; i++) next();
+  return Promise.all([next(), next(), next(), next()]);
 }
 
 markDisplay();

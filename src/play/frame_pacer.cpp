@@ -1,9 +1,9 @@
 // Frame pacing: a capped rate while something moves, sleep while nothing does.
-#include "frontend/frame_pacer.h"
+#include "play/frame_pacer.h"
 
 #include <algorithm>
 
-namespace tobira::frontend {
+namespace tobira {
 
 void FramePacer::restart(Micros now) {
   last_ = now;
@@ -47,4 +47,4 @@ void FramePacer::end(bool quiet, std::optional<Micros> nextStepIn) {
   wakeAt_ = last_ + sleep;
 }
 
-}  // namespace tobira::frontend
+}  // namespace tobira

@@ -1,11 +1,11 @@
-// When the window's loop runs a frame, and how much game time each frame gets.
+// When a front end's loop runs a frame, and how much game time each frame gets.
 #pragma once
 #include <cstdint>
 #include <optional>
 
 #include "host/time.h"
 
-namespace tobira::frontend {
+namespace tobira {
 
 // The loop runs frames at most kInterval apart, whatever the renderer's vsync claims. Once a few
 // frames in a row changed nothing, it sleeps until the next scheduled step, an event or
@@ -44,4 +44,4 @@ class FramePacer {
   int quiet_ = 0;
 };
 
-}  // namespace tobira::frontend
+}  // namespace tobira

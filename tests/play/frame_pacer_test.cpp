@@ -1,10 +1,10 @@
 // Frame pacing: a capped rate while things move, sleep while nothing does, and game time that
 // follows real time across the sleep.
-#include "frontend/frame_pacer.h"
+#include "play/frame_pacer.h"
 
 #include <gtest/gtest.h>
 
-namespace tobira::frontend {
+namespace tobira {
 namespace {
 
 constexpr Micros kI = FramePacer::kInterval;
@@ -83,4 +83,4 @@ TEST(FramePacer, AStallBeyondThePlannedWakeIsNotGameTime) {
 }
 
 }  // namespace
-}  // namespace tobira::frontend
+}  // namespace tobira
