@@ -35,14 +35,17 @@ async function idlePage(browser, address) {
   await page.evaluateOnNewDocument(`(${countFrames})()`);
   await page.goto(address, { waitUntil: "load" });
   await page.waitForFunction(() => window.tobira !== undefined, { timeout: 30000 });
-  // The title fades in over a few seconds, then stands still.
+  // The title fades in over a few seconds and the rest of the pictures load, then all stands still.
+  await page.waitForFunction(() => window.tobira.preloaded(), { timeout: 60000, polling: 250 });
   const slept = await becomes(page, () => window.__framesPending() === 0 && !window.tobira.pending().frame, 15000);
   let still = slept;
   for (let i = 0; still && i < 10; i++) {
     await settle(150);
     still = await page.evaluate(() => window.__framesPending() === 0);
   }
-  check(slept && still, "the idle title holds no frame callback (checked 10 times over 1.5 s)");
+  const state = await page.evaluate(() => JSON.stringify({ ...window.tobira.pending(),
+    frames: window.__framesPending(), whole: window.tobira.drawnWhole() }));
+  check(slept && still, `the idle title holds no frame callback (checked 10 times over 1.5 s): ${state}`);
   const timer = await page.evaluate(() => window.tobira.pending().timer);
   check(timer, "the idle title keeps one timer for its next wake-up");
   // A touch wakes it at once: the core's next tap frame changes the draw version.
