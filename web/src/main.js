@@ -200,8 +200,8 @@ async function boot() {
       waiter = null;
       done(core.adverts());
     }
-    // On the test clock only the test's frames move the game.
-    if (testClock) pacing.next(owedFrames > 0 || needsDraw ? null : Infinity);
+    // On the test clock the loop looks every display frame, as the tests were written for.
+    if (testClock) pacing.next(null);
     else pacing.next(core.sleeping() && !needsDraw ? core.wakeAt() : null);
   }
   pacing = new Pacing(tick);
