@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <sstream>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -196,7 +197,7 @@ int cmdValidate(const std::vector<std::string>& args, const CommandDefaults& d, 
 }
 
 const char* const kPlayHelp =
-    "usage: tobira play [--save PATH] [--scene NAME] [--content DIR]\n"
+    "usage: tobira play [--save PATH] [--scene NAME] [--content DIR] [--record FILE]\n"
     "Opens the game in a window.\n"
     "\n"
     "options:\n"
@@ -204,6 +205,9 @@ const char* const kPlayHelp =
     "                 ~/.local/share/tobira/tobira/save.db); the settings are kept beside it in\n"
     "                 PATH.settings. When it cannot be written the game plays on in memory and says so.\n"
     "  --scene NAME   the scene to start with (default: TitleScene)\n"
+    "  --record FILE  write the session into FILE as a scene script as it is played (the save it\n"
+    "                 started from, every tap, the frames between them, the store at the end);\n"
+    "                 `tobira script FILE` replays it\n"
     "  --content DIR  the scenes, pictures and sounds (default: the installed game's; in a\n"
     "                 checkout content/ here, else the source tree's)\n"
     "  -h, --help     this text\n"
@@ -219,13 +223,19 @@ const char* const kPlayHelp =
 
 int cmdPlay(const std::vector<std::string>& args, const CommandDefaults& d, std::ostream&,
             std::ostream& err) {
-  Parsed p = parseOptions(args, {"--save", "--scene", "--content"}, {});
+  Parsed p = parseOptions(args, {"--save", "--scene", "--content", "--record"}, {});
   if (!p.plain.empty()) throw UsageError("tobira play takes no argument " + p.plain[0]);
+  // The record is written as the session goes: a file that cannot be is refused before it starts.
+  if (auto record = value(p, "--record")) {
+    std::ofstream probe(*record, std::ios::app);
+    if (!probe) throw BadFile("tobira play: --record " + *record + ": cannot be written");
+  }
 #ifdef TOBIRA_HAVE_FRONTEND
   frontend::PlayOptions o;
   o.savePath = value(p, "--save").value_or("");
   o.scene = value(p, "--scene").value_or(o.scene);
   o.contentDir = value(p, "--content").value_or(d.contentDir);
+  o.recordPath = value(p, "--record").value_or("");
   checkContentDir(o.contentDir, "play");
   (void)err;
   return frontend::play(o);

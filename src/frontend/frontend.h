@@ -12,6 +12,7 @@ struct PlayOptions {
   std::string savePath;  // empty: the per-user data folder's save.db
   std::string scene = "TitleScene";
   std::string contentDir;  // empty: "content"
+  std::string recordPath;  // non-empty: the session is written there as a scene script
 };
 
 // Runs the game until the window closes or the process is asked to stop. Returns the exit code:

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "host/host.h"
 #include "play/frame_pacer.h"
 #include "play/house_ads.h"
+#include "play/session_record.h"
 
 namespace tobira::frontend {
 namespace {
@@ -173,10 +175,14 @@ void wakeLoop() {
 
 class Game {
  public:
-  Game(Window& window, std::unique_ptr<Core> core)
+  Game(Window& window, std::unique_ptr<Core> core, std::ostream* record, const std::string& scene)
       : window_(window), warnings_(std::cerr), core_(std::move(core)), host_(core_->host), ads_(core_->ads),
         audio_(core_->audio) {
     screen_ = std::make_unique<Screen>(window.renderer, *host_, true, wakeLoop);  // wakes for textures
+    if (record) {
+      record_ = std::make_unique<SessionRecord>(*record);
+      record_->launch(*host_, scene);
+    }
   }
   ~Game() {
     screen_.reset();
@@ -213,6 +219,7 @@ class Game {
   std::uint64_t heard_ = ~std::uint64_t{0};  // drawn changes when the music was last matched
   bool needsDraw_ = true;                    // nothing shown yet, or the window lost what it showed
   bool woken_ = false;                       // input came since the last frame
+  std::unique_ptr<SessionRecord> record_;
 };
 
 Viewport Game::viewport() const {
@@ -266,7 +273,12 @@ void Game::handle(const SDL_Event& e) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
-          if (!paused_) pressBack(*host_, ads_);
+          if (!paused_) {
+            const std::size_t queued = host_->queuedTaps();
+            pressBack(*host_, ads_);
+            // An advert closed by the key is no tap of the game's.
+            if (record_ && host_->queuedTaps() > queued) record_->noteBack();
+          }
           return;
         case SDLK_F11: {
           bool full = SDL_GetWindowFlags(window_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -305,8 +317,14 @@ void Game::frame() {
   const std::uint64_t plays = host_->totalPlays(), commits = host_->store().commitsWritten();
   const std::optional<Micros> due = nextStepIn();
   const Micros before = host_->now();
-  for (int i = 0; i < steps.whole; ++i) host_->frame(FramePacer::kInterval);
-  host_->frame(steps.last);
+  if (record_) {
+    record_->deliverTaps(*host_);
+    for (int i = 0; i < steps.whole; ++i) record_->frame(*host_, FramePacer::kInterval);
+    record_->frame(*host_, steps.last);
+  } else {
+    for (int i = 0; i < steps.whole; ++i) host_->frame(FramePacer::kInterval);
+    host_->frame(steps.last);
+  }
   const bool stepsRan = due && before + *due <= host_->now();
 
   if (host_->drawnChanges() != heard_) {
@@ -371,6 +389,7 @@ int Game::run() {
     frame();
   }
   host_->store().checkpoint();
+  if (record_) record_->finish(*host_);
   return 0;
 }
 
@@ -402,6 +421,17 @@ int play(const PlayOptions& options) {
     return noDisplayError();
   }
   launchStep("display connected");
+  // The record is opened before the game starts: a file that cannot be written stops nothing later.
+  std::optional<std::ofstream> record;
+  if (!options.recordPath.empty()) {
+    record.emplace(options.recordPath, std::ios::trunc);
+    if (!*record) {
+      std::cerr << "tobira play: cannot write the record to " << options.recordPath << "\n";
+      core.wait();
+      SDL_Quit();
+      return 2;
+    }
+  }
   int status = 1;
   {
     Window window;
@@ -412,7 +442,7 @@ int play(const PlayOptions& options) {
       launchStep("window open");
       std::unique_ptr<Game> game;
       try {
-        game = std::make_unique<Game>(window, core.get());
+        game = std::make_unique<Game>(window, core.get(), record ? &*record : nullptr, options.scene);
       } catch (const std::exception& e) {
         std::cerr << "tobira play: " << e.what() << "\n";
       }

@@ -175,6 +175,13 @@ class Host final : public GameHost {
 
   // Taps. queueTap delivers in the next frame's input phase; tap runs the handlers at once.
   void queueTap(Vec2 canvasPoint);
+  // Moves the taps queued for the next frame into `out` (a recording front end delivers them
+  // itself, between frames).
+  std::size_t queuedTaps() const { return tapQueue_.size(); }
+  void takeQueuedTaps(std::vector<Vec2>* out) {
+    out->insert(out->end(), tapQueue_.begin(), tapQueue_.end());
+    tapQueue_.clear();
+  }
   SceneObject tap(Vec2 canvasPoint);
   SceneObject hitTest(Vec2 canvasPoint) const;
   // The same on the drawn rectangles alone, as if no button had a hit margin.
