@@ -104,17 +104,21 @@ void SessionRecord::frame(Host& host, Micros dt) {
 }
 
 void SessionRecord::finish(Host& host) {
-  endRun();
-  out_ << "# The session ended here.\n";
-  out_ << "expect scene " << word(host.currentScene()) << "\n";
-  if (const std::string* view = textField(host, "MoveManager", "wallNo")) out_ << "expect view " << word(*view) << "\n";
+  closeInto(host, out_);
+  out_.flush();
+}
+
+void SessionRecord::closeInto(Host& host, std::ostream& out) {
+  flush();
+  out << "# The session ended here.\n";
+  out << "expect scene " << word(host.currentScene()) << "\n";
+  if (const std::string* view = textField(host, "MoveManager", "wallNo")) out << "expect view " << word(*view) << "\n";
   if (const int* selected = intField(host, "ItemManager", "item_Flame_Set"))
-    out_ << "expect ItemManager.item_Flame_Set " << *selected << "\n";
+    out << "expect ItemManager.item_Flame_Set " << *selected << "\n";
   std::vector<std::pair<std::string, int>> rows;
   host.store().forEach([&](std::string_view k, int v) { rows.emplace_back(std::string(k), v); });
   std::sort(rows.begin(), rows.end());
-  for (const auto& [k, v] : rows) out_ << "expect store " << word(k) << " " << v << "\n";
-  out_.flush();
+  for (const auto& [k, v] : rows) out << "expect store " << word(k) << " " << v << "\n";
 }
 
 }  // namespace tobira

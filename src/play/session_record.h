@@ -29,6 +29,9 @@ class SessionRecord {
   void frame(Host& host, Micros dt);
   // The frames still counted, then the view, the selected item and the store as expectations.
   void finish(Host& host);
+  // The frames counted so far written out, and the expectations of the state now into `out`
+  // instead (a replay saved in the middle of a session that goes on).
+  void closeInto(Host& host, std::ostream& out);
 
  private:
   void endRun();

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "play/draw_list.h"
 #include "play/frame_pacer.h"
 #include "play/house_ads.h"
+#include "play/session_record.h"
 #include "play/taps.h"
 #include "title/title_manager.h"
 #include "web/snapshot_store.h"
@@ -80,6 +82,18 @@ struct Core {
   FramePacer pacer;
   std::uint32_t tickedVersion = 0;  // the draw version the last tick ended with
   bool woken = false;
+  // The session as a scene script, when the page asked for one.
+  std::unique_ptr<std::ostringstream> recordOut;
+  std::unique_ptr<SessionRecord> record;
+  bool recordLaunched = false;
+  std::string recordText;
+
+  void runFrame(Micros dt) {
+    if (record)
+      record->frame(*host, dt);
+    else
+      host->frame(dt);
+  }
 
   void fail(const std::string& why) {
     error = why;
@@ -142,6 +156,9 @@ TOBIRA_EXPORT int32_t tobira_start(const char* content_dir, const char* save_key
   c.pacer = tobira::FramePacer();
   c.tickedVersion = 0;
   c.woken = false;
+  c.record.reset();
+  c.recordOut.reset();
+  c.recordLaunched = false;
   tobira::web::useBrowserStorage(true);
   tobira::web::useBrowserStorage(true);
   try {
@@ -174,6 +191,10 @@ TOBIRA_EXPORT int32_t tobira_load_scene(const char* name) {
     return 2;
   }
   try {
+    if (c.record && !c.recordLaunched) {
+      c.record->launch(*c.host, name ? name : "");
+      c.recordLaunched = true;
+    }
     c.host->loadSceneNow(name ? name : "");
     c.list.build(*c.host);
     return 0;
@@ -202,7 +223,8 @@ TOBIRA_EXPORT uint32_t tobira_frame(uint32_t dt_micros) {
   if (!c.host) return 0;
   try {
     c.audio.dropSeen();
-    c.host->frame(static_cast<tobira::Micros>(dt_micros));
+    if (c.record) c.record->deliverTaps(*c.host);
+    c.runFrame(static_cast<tobira::Micros>(dt_micros));
     c.list.build(*c.host);
     c.audio.markSeen();
     return c.list.version();
@@ -224,8 +246,9 @@ TOBIRA_EXPORT uint32_t tobira_tick(double now_micros) {
     const std::optional<tobira::Micros> due = c.nextStepIn();
     const tobira::Micros before = h.now();
     c.audio.dropSeen();
-    for (int i = 0; i < steps.whole; ++i) h.frame(tobira::FramePacer::kInterval);
-    h.frame(steps.last);
+    if (c.record) c.record->deliverTaps(h);
+    for (int i = 0; i < steps.whole; ++i) c.runFrame(tobira::FramePacer::kInterval);
+    c.runFrame(steps.last);
     c.list.build(h);
     c.audio.markSeen();
     const bool stepsRan = due && before + *due <= h.now();
@@ -314,12 +337,36 @@ TOBIRA_EXPORT int32_t tobira_back(void) {
   auto& c = core();
   if (!c.host) return 0;
   try {
-    return tobira::pressBack(*c.host, c.ads) ? 1 : 0;
+    const std::size_t queued = c.host->queuedTaps();
+    const bool acted = tobira::pressBack(*c.host, c.ads);
+    // An advert closed by the key is no tap of the game's.
+    if (c.record && c.host->queuedTaps() > queued) c.record->noteBack();
+    return acted ? 1 : 0;
   } catch (const std::exception& e) {
     c.fail(std::string("error: ") + e.what());
     c.abandon();
     return 0;
   }
+}
+
+TOBIRA_EXPORT int32_t tobira_record_start(void) {
+  auto& c = core();
+  if (!c.host || c.recordLaunched) {
+    c.fail("a recording starts after tobira_start and before the first scene loads");
+    return 2;
+  }
+  c.recordOut = std::make_unique<std::ostringstream>();
+  c.record = std::make_unique<tobira::SessionRecord>(*c.recordOut);
+  return 0;
+}
+
+TOBIRA_EXPORT const char* tobira_record_text(void) {
+  auto& c = core();
+  if (!c.record || !c.host) return nullptr;
+  std::ostringstream closing;
+  c.record->closeInto(*c.host, closing);
+  c.recordText = c.recordOut->str() + closing.str();
+  return c.recordText.c_str();
 }
 
 TOBIRA_EXPORT const void* tobira_draw_records(void) {

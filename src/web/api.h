@@ -149,6 +149,15 @@ enum { TOBIRA_LAYER_SCENE = 0, TOBIRA_LAYER_ADVERTS = 1, TOBIRA_LAYER_NOTICE = 2
    20    80    layer       uint32   TOBIRA_LAYER_*                                                */
 enum { TOBIRA_DRAW_RECORD_BYTES = 84 };
 
+/* A replay: tobira_record_start() (after tobira_start, before the first tobira_load_scene) writes the
+   session as a scene script from then on: the save it started from, the launch, every tap, the
+   frames between them at their lengths. tobira_record_text() returns it so far, closed by
+   expectations of the state now (the view, the selected item, the store); `tobira script` and
+   scripts/web-script replay it. 0 when no recording runs. While recording, taps are delivered
+   between frames, as a script's tapat delivers them. */
+int32_t tobira_record_start(void);
+const char* tobira_record_text(void);
+
 /* The records of the latest frame (or of the scene just loaded), and how many. */
 const void* tobira_draw_records(void);
 uint32_t tobira_draw_count(void);

@@ -11,6 +11,7 @@ import { SaveKeeper } from "./keep.js";
 import { Pacing } from "./pacing.js";
 import { markDisplay } from "./platform.js";
 import { SaveNotice } from "./save_notice.js";
+import { addReplayButton, replayText, startReplay, wantsReplay } from "./replay.js";
 import { Screen } from "./screen.js";
 
 const CONTENT_URL = "content/";
@@ -103,6 +104,7 @@ async function boot() {
     }
   };
   core.start(CONTENT_DIR, SAVE_KEY);
+  const recording = wantsReplay(params) && startReplay(core);
   core.loadScene("TitleScene");
 
   performance.mark("tobira-scene-loaded");
@@ -249,6 +251,10 @@ async function boot() {
       pacing.wake();
       return new Promise((resolve) => (waiter = resolve));
     };
+  }
+  if (recording) {
+    window.tobira.replay = () => replayText(core);
+    addReplayButton(core, document.body);
   }
   if (document.visibilityState !== "hidden") run();
 
