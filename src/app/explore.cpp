@@ -1004,7 +1004,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
            << "\n";
   }
   report << "resumed games: " << resumesDone << " saves quit and continued; " << resumesLanded
-         << " land on states of the graph, " << resumesNew << " on states only a resume reaches; "
+         << " land on states of the graph, " << resumesNew << " on states the search had not met by play; "
          << (resumeDead ? std::to_string(resumeDead) + " cannot reach the ending" : "all reach the ending") << "; "
          << resumeChecks - resumeMismatch << " of " << resumeChecks << " checked against a real scene load agree\n";
   std::string warnings = workers[0]->warnings();
