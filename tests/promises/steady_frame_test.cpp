@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "../../bench/alloc_counter.h"
 #include "host/host.h"
+#include "play/session_record.h"
 
 namespace tobira {
 namespace {
@@ -47,6 +49,37 @@ TEST_P(SteadyFrame, AllocatesNothingAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedScenes, SteadyFrame, ::testing::Values("TitleScene", "GameScene"));
+
+// A recorded session's idle frames keep the promise: counting them, writing a frame rate that
+// changed and flushing the record each second make no heap allocation.
+TEST(RecordedFrame, AllocatesNothing) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tobira_recorded_frame_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    HostOptions options;
+    options.contentDir = std::string(TOBIRA_SOURCE_DIR) + "/content";
+    options.savePath = (dir / "save.db").string();
+    Host host{std::move(options)};
+    std::ofstream file(dir / "session.tscript");
+    SessionRecord record(file);
+    record.launch(host, "GameScene");
+    host.loadSceneNow("GameScene");
+    for (int i = 0; i < 600; ++i) record.frame(host, 16'667);
+
+    const long long before = bench::allocations.load();
+    // Frames of a window's real lengths: every other one a little shorter, so a rate is written
+    // at each, and three seconds of them, so the record is flushed too.
+    for (int i = 0; i < 180; ++i) {
+      record.deliverTaps(host);
+      record.frame(host, i % 2 ? 16'667 : 16'512);
+    }
+    const long long made = bench::allocations.load() - before;
+    EXPECT_EQ(made, 0) << "heap allocations over 180 recorded idle frames";
+    record.finish(host);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 
 }  // namespace
 }  // namespace tobira
