@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/explore.h"
+#include "game/navigation/lock_table.h"
 
 namespace tobira::explore {
 
@@ -44,24 +45,12 @@ Rules gameRules() {
   dev("light panel 2", {"Tentou2_In", "Tentou2_Go"}, {"Tentou2_"});
   dev("light panel 3", {"Tentou3_In", "Tentou3_Go"}, {"Tentou3_"});
   dev("light panel 4", {"Tentou4_In", "Tentou4_Go"}, {"Tentou4_"});
-  // Where each lock's clue is seen (the views and overlays the pictures draw it in).
-  auto lock = [&](int n, std::vector<std::string> views, std::string when = {}) {
-    r.locks.push_back(Rules::Lock{"lock " + std::to_string(n), "MoveManager.t" + std::to_string(n) + "open",
-                                  std::move(views), std::move(when)});
-  };
-  lock(1, {"HIDARI"});
-  lock(2, {"YUKAMOZIUP"});
-  lock(3, {"CLOCK"});
-  lock(4, {"BOOKOPEN"});
-  lock(5, {"KADAN", "NIWA"});
-  lock(6, {"MAE", "E", "EUP"});
-  lock(7, {"USIRO", "DOOR2"});
-  lock(8, {"CAKE", "NAKADESK"}, "cake_In");
-  lock(9, {"CANDLE"}, "fire_In");
-  lock(10, {"WINE", "NAKADESK"});
-  lock(11, {"CARD", "NAKADESK"});
-  lock(12, {"CLOCK"}, "yogore_In");
-  lock(13, {"YUKAPASSOPEN"});
+  // Where each lock's clue is seen (the views and overlays the pictures draw it in): the lock table's.
+  for (const game::LockRow& l : game::kLockRows) {
+    std::vector<std::string> views(l.clueViews.begin(), l.clueViews.begin() + l.clueViewCount);
+    r.locks.push_back(Rules::Lock{"lock " + std::to_string(l.lock), "MoveManager." + std::string(l.flagName),
+                                  std::move(views), std::string(l.clueWhen)});
+  }
   r.hints = true;
   return r;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "game/navigation/lock_table.h"
 #include "game/navigation/move_manager.h"
 #include "game/navigation/view_catalogue.h"
 #include "host/host.h"
@@ -51,7 +52,10 @@ TEST(NavigationCatalogue, EveryViewsCellFillsTheViewWindow) {
     EXPECT_FLOAT_EQ(r.right - r.left, window.right - window.left);
     EXPECT_FLOAT_EQ(r.top - r.bottom, window.top - window.bottom);
   }
-  EXPECT_EQ(seen.size(), 72u);
+  // The room's 39 views and every view of the lock table, each its own cell.
+  std::size_t lockViews = 0;
+  for (const LockRow& lock : kLockRows) lockViews += lock.ownViews().size();
+  EXPECT_EQ(seen.size(), 39u + lockViews);
 }
 
 // Following the back button from any view reaches the start view within a few taps, so no view

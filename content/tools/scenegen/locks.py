@@ -9,7 +9,7 @@ CPP_PATH = "src/game/navigation/lock_rows.inc"
 MOST_ANSWER = 7       # LockRow::answer's length
 SOUNDS = {"unlock": "Unlock", "creak": "Creak"}
 ROW_KEYS = {"lock", "flag", "name", "line", "views", "shut", "open", "shows", "darkens", "opener", "entrance", "signal",
-            "after", "item", "sound", "delay", "device", "answer", "clueOrder", "clue", "clueViews", "clueWhen"}
+            "after", "item", "reach", "sound", "delay", "device", "answer", "clueOrder", "clue", "clueViews", "clueWhen"}
 
 
 class LockTableError(ValueError):
@@ -44,6 +44,8 @@ def _load():
         for key in ("shut", "open"):
             if row.get(key) is not None and row[key] not in names:
                 raise LockTableError(f"{where}: {key} {row[key]} is not one of its views {names}")
+        if not 1 <= len(row.get("clueViews", [])) <= 3:
+            raise LockTableError(f"{where}: clueViews names 1 ... 3 views where the clue is seen")
         if row["signal"] == 0 and not all(1 <= h <= 6 for h in row["answer"]):
             raise LockTableError(f"{where}: signal 0 reads the chest's holes 1 ... 6")
         if row.get("open") is None and not row.get("shows"):
@@ -96,7 +98,8 @@ def cpp():
             f" {_str(r['shut'])}, {_str(r.get('open'))}, {_str(r.get('shows') or r['open'])},",
             f" {r['signal']}, {after}, {item}, LockSound::{SOUNDS[r['sound']]}, {r['delay']!r}, "
             f"{'true' if r.get('darkens') else 'false'},",
-            f" {{{answer}}}, {len(r['answer'])}, {_str(r.get('entrance'))}}},",
+            f" {{{answer}}}, {len(r['answer'])}, {_str(r.get('entrance'))}, {_str(r['flag'])},",
+            f" {{{{{', '.join(_str(v) for v in r['clueViews'])}}}}}, {len(r['clueViews'])}, {_str(r.get('clueWhen'))}}},",
         ]
     out.append("// clang-format on")
     return "\n".join(out) + "\n"

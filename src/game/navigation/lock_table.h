@@ -47,6 +47,12 @@ struct LockRow {
   // A plain entrance (open view once open, else shut view) bound under this name; empty where
   // the lock's entrance is a handler of its own in navigation_handlers.cpp.
   std::string_view entrance;
+  std::string_view flagName;  // the flag's field name, "t5open"
+  // Where the clue is seen, and the condition (a hint condition) under which it shows there;
+  // for searches of the game's states.
+  std::array<std::string_view, 3> clueViews{};
+  int clueViewCount = 0;
+  std::string_view clueWhen;
 
   constexpr std::span<const LockView> ownViews() const {
     return {views.data(), static_cast<std::size_t>(viewCount)};
