@@ -128,13 +128,15 @@ def row_button(scene, name, parent, y, label, handlers, size=(600, 110), text_si
 def build_hints(scene):
     scene.obj("HintPanel")
     panel(scene, "Hint_Panel", "HintPanel", "HintPanel.Close", HINT_PANEL)
-    # Top to bottom: the goal (two lines), the locks count, the nudge (three lines), the clue and
-    # the answer (four or five lines each), the hints used.
-    scene.obj("Hint_Goal", parent="Hint_Panel", position=[0, 250], size=[520, 70], text=text("", READ, INK))
-    scene.obj("Hint_Progress", parent="Hint_Panel", position=[0, 195], size=[600, 36], text=text("", READ, INK))
-    for k, (y, h) in enumerate(((112, 115), (-27, 150), (-184, 150)), start=1):
+    # Inside the panel's inner frame (18 units in), top to bottom: the goal (two lines, left of the
+    # close button), the locks count and the hints used side by side, the nudge (three lines), the
+    # clue and the answer (four lines each, the longest in the table), each with room to spare.
+    scene.obj("Hint_Goal", parent="Hint_Panel", position=[0, 247], size=[520, 70], text=text("", READ, INK))
+    scene.obj("Hint_Progress", parent="Hint_Panel", position=[-150, 192], size=[350, 36],
+              text=text("", READ, INK))
+    scene.obj("Hint_Used", parent="Hint_Panel", position=[180, 192], size=[270, 36], text=text("", READ, INK))
+    for k, (y, h) in enumerate(((110, 120), (-37, 156), (-202, 156)), start=1):
         row_button(scene, f"Hint_Step{k}", "Hint_Panel", y, "", [f"HintPanel.Reveal{k}"], size=(660, h))
-    scene.obj("Hint_Used", parent="Hint_Panel", position=[0, -280], size=[600, 34], text=text("", READ, INK))
     hp = scene.component("HintPanel", "HintPanel")
     hp.update(hint_table())
     hp.update({"prompts": ["Tap for a nudge", "Tap for the clue", "Tap for the answer"],
@@ -146,22 +148,23 @@ def build_hints(scene):
 def build_settings(scene):
     scene.obj("GuideSettings")
     panel(scene, "Settings_Panel", "GuideSettings", "GuideSettings.Close")
-    scene.obj("Settings_Title", parent="Settings_Panel", position=[0, 200], size=[500, 60],
+    # Inside the panel's inner frame (18 units in): the title, the version under it, four rows.
+    scene.obj("Settings_Title", parent="Settings_Panel", position=[0, 226], size=[500, 50],
               text=text("Settings", 36, INK))
     row = (600, 96)
-    row_button(scene, "Btn_Settings_Sound", "Settings_Panel", 110, "", ["GuideSettings.ToggleSound"], size=row)
-    row_button(scene, "Btn_Settings_Spots", "Settings_Panel", 0, "Show tappable spots",
+    row_button(scene, "Btn_Settings_Sound", "Settings_Panel", 102, "", ["GuideSettings.ToggleSound"], size=row)
+    row_button(scene, "Btn_Settings_Spots", "Settings_Panel", -2, "Show tappable spots",
                ["GuideSettings.ShowSpots"], size=row)
-    row_button(scene, "Btn_Settings_Reset", "Settings_Panel", -110, "Reset the game…", ["GuideSettings.AskReset"],
+    row_button(scene, "Btn_Settings_Reset", "Settings_Panel", -106, "Reset the game…", ["GuideSettings.AskReset"],
                size=row)
     # Shown only where the front end can put the game on the home screen (a browser).
     scene.obj("InstallRow", parent="GuideSettings")
-    row_button(scene, "Btn_Settings_Install", "Settings_Panel", -220, "", ["InstallRow.Tap"], size=row)
+    row_button(scene, "Btn_Settings_Install", "Settings_Panel", -210, "", ["InstallRow.Tap"], size=row)
     scene.component("InstallRow", "InstallRow").update({
         "Row_Go": "Btn_Settings_Install", "installLine": "Install the game",
         "homeScreenLine": "Share, then Add to Home Screen"})
-    # The game's version, filled in by the game itself, in the corner above the rows.
-    scene.obj("Settings_Version", parent="Settings_Panel", position=[-140, 250], size=[320, 40],
+    # The game's version, filled in by the game itself, under the title.
+    scene.obj("Settings_Version", parent="Settings_Panel", position=[0, 180], size=[500, 36],
               text=text("", READ, INK))
     # The confirmation covers the panel and catches every tap but its two answers.
     scene.obj("Settings_Confirm", parent="Settings_Panel", size=list(PANEL[1]), active=False,
