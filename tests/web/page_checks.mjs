@@ -1,5 +1,6 @@
 // The page's own promises in headless Chromium as a phone, beside the walkthrough: an idle page
-// asks for no animation frame (and still answers a touch).
+// asks for no animation frame (and still answers a touch); its security policy is sent and holds
+// with no violation; a core that cannot load shows the game's own error screen, said once.
 //
 //   node page_checks.mjs --site DIR
 //
@@ -33,7 +34,18 @@ async function idlePage(browser, address) {
   const page = await browser.newPage();
   await page.emulate(PHONE);
   await page.evaluateOnNewDocument(`(${countFrames})()`);
-  await page.goto(address, { waitUntil: "load" });
+  await page.evaluateOnNewDocument(() => {
+    window.__violations = [];
+    document.addEventListener("securitypolicyviolation", (e) =>
+      window.__violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  const response = await page.goto(address, { waitUntil: "load" });
+  const header = response.headers()["content-security-policy"] || "";
+  check(/'wasm-unsafe-eval'/.test(header) && /default-src 'self'/.test(header),
+    `the server sends the page's security policy: ${header}`);
+  const meta = await page.evaluate(() =>
+    document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content || "");
+  check(/default-src 'self'/.test(meta) && !/unsafe-inline/.test(meta), `the page carries its own policy: ${meta}`);
   await page.waitForFunction(() => window.tobira !== undefined, { timeout: 30000 });
   // The title fades in over a few seconds and the rest of the pictures load, then all stands still.
   await page.waitForFunction(() => window.tobira.preloaded(), { timeout: 60000, polling: 250 });
@@ -54,7 +66,53 @@ async function idlePage(browser, address) {
   await page.touchscreen.tap(c.x, c.y);
   const woke = await becomes(page, (v) => window.tobira.drawVersion() !== v, 2000, version);
   check(woke, "a touch on the sleeping title starts a new game");
+  // Into the game, under the policy: its pictures, sounds, font and core all allowed.
+  await settle(6000);
+  const violations = await page.evaluate(() => window.__violations);
+  check(violations.length === 0, `no security policy violation from the title into the game: ${violations.join("; ")}`);
   await page.close();
+}
+
+// A page whose core cannot load: under a policy without 'wasm-unsafe-eval' (as a strict host
+// would send), and with the core's file missing.
+async function failedLoads(browser, address) {
+  const cases = [
+    { what: "a policy without 'wasm-unsafe-eval'", words: /did not load its core/,
+      answer: async (r) => {
+        if (new URL(r.url()).pathname !== "/") return false;
+        const page = await (await fetch(r.url())).text();
+        await r.respond({ status: 200, contentType: "text/html; charset=utf-8",
+          body: page.replace(" 'wasm-unsafe-eval'", "") });
+        return true;
+      } },
+    { what: "the core's file missing", words: /did not download/,
+      answer: async (r) => {
+        if (!r.url().endsWith("/tobira_core.wasm")) return false;
+        await r.respond({ status: 404, contentType: "text/plain", body: "gone" });
+        return true;
+      } },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext(); // no service worker from before
+    const page = await context.newPage();
+    await page.emulate(PHONE);
+    const errors = [];
+    page.on("console", (m) => {
+      if (m.type() === "error" && m.text().startsWith("tobira:")) errors.push(m.text());
+    });
+    await page.setRequestInterception(true);
+    page.on("request", (r) => {
+      c.answer(r).then((done) => done || r.continue()).catch(() => r.continue().catch(() => {}));
+    });
+    await page.goto(address, { waitUntil: "load" });
+    const failed = await becomes(page, () => document.getElementById("loading").classList.contains("failed"), 20000);
+    await settle(1000);
+    const text = await page.evaluate(() => document.querySelector("#loading .status").textContent);
+    const shown = await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display !== "none");
+    check(failed && shown && c.words.test(text), `${c.what}: the game's error screen says so: "${text}"`);
+    check(errors.length === 1, `${c.what}: said once in the console (${errors.length}): ${errors[0] || ""}`);
+    await context.close();
+  }
 }
 
 const browser = await launch();
@@ -65,6 +123,7 @@ if (!browser) {
 const { server, address } = await serve(opts.site);
 try {
   await idlePage(browser, address);
+  await failedLoads(browser, address);
 } catch (e) {
   failures.push(`error: ${e.message}`);
   console.log(`FAIL: ${e.stack || e}`);

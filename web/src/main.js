@@ -4,6 +4,7 @@
 import { Audio } from "./audio.js";
 import { Core } from "./core.js";
 import { FONT_FAMILY, Painter, Pictures, RECORD_WORDS } from "./draw.js";
+import { showFailure, StartFailure } from "./failure.js";
 import { Input } from "./input.js";
 import { fetchAll, Progress } from "./loader.js";
 import { Installer } from "./install.js";
@@ -48,12 +49,8 @@ function openAddress(address) {
   window.open(url.href, "_blank", "noopener,noreferrer");
 }
 
-function fail(what, err) {
-  const detail = err && err.message ? err.message : String(err);
-  console.error(`tobira: ${what}: ${detail}`);
-  loading.classList.remove("done");
-  loading.classList.add("failed");
-  loading.querySelector(".status").textContent = `${what}. ${detail}`;
+function fail(kind, err) {
+  showFailure(loading, err instanceof StartFailure ? err.kind : kind, err);
 }
 
 async function boot() {
@@ -65,14 +62,23 @@ async function boot() {
     [{ url: "tobira_core.wasm", kind: "bytes" }, { url: CONTENT_URL + "index.json", kind: "bytes" },
       ...scenes.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" }))],
     progress,
-  );
-  performance.mark("tobira-fetched");
-  const { default: createTobiraCore } = await import("../tobira_core.js");
-  const module = await createTobiraCore({
-    wasmBinary: wasm,
-    print: (t) => console.log(t),
-    printErr: (t) => console.warn(t),
+  ).catch((e) => {
+    throw new StartFailure("download", e);
   });
+  performance.mark("tobira-fetched");
+  // The loader's own lines while the core loads go into the one line of a failure.
+  const loaderLines = [];
+  let module;
+  try {
+    const { default: createTobiraCore } = await import("../tobira_core.js");
+    module = await createTobiraCore({
+      wasmBinary: wasm,
+      print: (t) => console.log(t),
+      printErr: (t) => (module ? console.warn(t) : loaderLines.push(t)),
+    });
+  } catch (e) {
+    throw new StartFailure("core", new Error([e && e.message ? e.message : String(e), ...loaderLines].join(" | ")));
+  }
   performance.mark("tobira-core-ready");
   module.FS.mkdirTree(`${CONTENT_DIR}/scenes`);
   module.FS.writeFile(`${CONTENT_DIR}/index.json`, indexText);
@@ -169,7 +175,7 @@ async function boot() {
   let stopped = false;
   function stop() {
     stopped = true;
-    fail("The game stopped", new Error(core.error() || "unknown error"));
+    fail("stopped", new Error(core.error() || "unknown error"));
   }
 
   let owedFrames = 0; // frames a test asked for and that have not run yet
@@ -332,4 +338,4 @@ function preloadRest(files, pictures, audio) {
 }
 
 markDisplay();
-boot().catch((err) => fail("The game could not start", err));
+boot().catch((err) => fail("start", err));

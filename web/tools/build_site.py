@@ -30,6 +30,8 @@ CONTENT_DIRS = ["scenes", "pictures", "ads"]
 SCREENSHOTS = ["title.png", "game.png", "hints.png", "ending.png"]  # docs/screenshots, as the manifest lists them
 LAME_ARGS = ["--silent", "--noreplaygain", "-m", "m", "-V", "6"]
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+# The font's licence asks for its notice in every copy: it ships beside the font.
+FONT_COPYRIGHT = "/usr/share/doc/fonts-dejavu-core/copyright"
 # Latin letters, punctuation and the common signs: what the game's labels can hold.
 FONT_UNICODES = "U+0020-007E,U+00A0-00FF,U+0152-0153,U+2010-2027,U+2030-203A,U+20AC,U+2122"
 
@@ -78,6 +80,24 @@ def mp3(wav_path, cache, tmp):
         return read(out)
 
     return cached(cache, b"lame " + " ".join(LAME_ARGS).encode() + b"\0" + data, encode)
+
+
+def font_notice():
+    """The font's copyright and licence, from Debian's record of it: its first paragraph (the
+    fonts' own files) through to the next one."""
+    if not os.path.isfile(FONT_COPYRIGHT):
+        raise BuildError(f"{FONT_COPYRIGHT}: missing (fonts-dejavu-core); the font cannot ship without its notice")
+    text = read(FONT_COPYRIGHT).decode("utf-8", "replace")
+    paragraphs = text.split("\n\n")
+    fonts = [p for p in paragraphs if p.startswith("Files: *")]
+    if not fonts or "License:" not in fonts[0]:
+        raise BuildError(f"{FONT_COPYRIGHT}: no licence paragraph for the font files")
+    body = fonts[0].split("\n", 1)[1]
+    lines = [line[1:] if line.startswith(" ") else line for line in body.splitlines()]
+    lines = ["" if line == "." else line for line in lines]
+    head = ("DejaVu Sans (a subset, as fonts/DejaVuSans.woff2), from https://dejavu-fonts.github.io/\n"
+            "Its copyright and licence, as Debian's fonts-dejavu-core records them:\n\n")
+    return (head + "\n".join(lines).strip() + "\n").encode()
 
 
 def font(cache, tmp):
@@ -139,6 +159,7 @@ def collect(args, tmp):
             raise BuildError(f"{full}: missing (the manifest lists it)")
         files["screenshots/" + n] = read(full)
     files["fonts/DejaVuSans.woff2"] = font(args.cache, tmp)
+    files["fonts/DejaVuSans-LICENSE.txt"] = font_notice()
     index_path = os.path.join(args.content, "index.json")
     if not os.path.isfile(index_path):
         raise BuildError(f"{index_path}: missing; run content/tools/build.py")
