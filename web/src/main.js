@@ -101,12 +101,14 @@ async function boot() {
   };
   const pictures = new Pictures((p) => CONTENT_URL + p, pictureLoaded);
   const audio = new Audio(soundUrl);
+  // Sounds wait for the first frame: before it, the connection is the title pictures' alone.
+  let laterSounds = [];
   core.onAssets = (ids) => {
     for (const id of ids) {
       const path = core.path(id);
       if (!path) continue;
       if (core.kinds[id] === 0) pictures.image(path);
-      else if (core.kinds[id] === 1) audio.load(path);
+      else if (core.kinds[id] === 1) laterSounds ? laterSounds.push(path) : audio.load(path);
     }
   };
   core.start(CONTENT_DIR, SAVE_KEY);
@@ -240,6 +242,8 @@ async function boot() {
   drawn = core.drawVersion();
   loading.classList.add("done");
   performance.mark("tobira-first-frame");
+  for (const path of laterSounds) audio.load(path);
+  laterSounds = null;
   window.tobira = testFace(core, screen);
   window.tobira.gameTime = () => core.gameMicros() / 1e6;
   window.tobira.pending = () => pacing.pending();

@@ -1,0 +1,74 @@
+// A first visit on a slow phone: headless Chromium as a 390x844 phone with Slow 4G (1.6 Mbps
+// down, 750 kbps up, 150 ms round trip) and a 4x slower CPU, the service worker's own fetches
+// throttled too. Reports when the title is on screen, the page's load stages, the layout shift,
+// and when the title's new-game button is first shown (it takes taps from then on).
+//
+//   node bench/web/slow_phone.mjs [--site DIR] [--runs N]     (scripts/web --out DIR builds one)
+import { join } from "node:path";
+import { parseArgs } from "node:util";
+import { PHONE, launch, root, serve } from "../../tests/web/phone.mjs";
+
+const { values: opts } = parseArgs({
+  options: {
+    site: { type: "string", default: join(root, "build/web-site") },
+    runs: { type: "string", default: "3" },
+  },
+});
+const runs = Math.max(1, Number(opts.runs) || 3);
+const SLOW_4G = { offline: false, latency: 150, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 };
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const { server, address } = await serve(opts.site);
+const browser = await launch();
+const rows = [];
+try {
+  for (let i = 0; i < runs; i++) {
+    const context = await browser.createBrowserContext(); // nothing cached, no service worker
+    // Throttle every service worker of this context as it starts.
+    context.on("targetcreated", async (t) => {
+      if (t.type() !== "service_worker") return;
+      try {
+        const s = await t.createCDPSession();
+        await s.send("Network.enable");
+        await s.send("Network.emulateNetworkConditions", SLOW_4G);
+      } catch {}
+    });
+    const page = await context.newPage();
+    await page.emulate(PHONE);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", SLOW_4G);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.evaluateOnNewDocument(() => {
+      window.__shift = 0;
+      new PerformanceObserver((l) => {
+        for (const e of l.getEntries()) if (!e.hadRecentInput) window.__shift += e.value;
+      }).observe({ type: "layout-shift", buffered: true });
+    });
+    await page.goto(address, { waitUntil: "load", timeout: 60000 });
+    await page.waitForFunction(() => performance.getEntriesByName("tobira-first-frame").length > 0,
+      { timeout: 60000, polling: 50 });
+    await page.waitForFunction(() => window.tobira.objectCentre("Btn_Title_NewGame") !== null,
+      { timeout: 60000, polling: 50 });
+    const tappable = await page.evaluate(() => performance.now());
+    const r = await page.evaluate(() => {
+      const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
+      const paint = performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN;
+      return { paint, fetched: mark("tobira-fetched"), core: mark("tobira-core-ready"),
+        title: mark("tobira-first-frame"), shift: window.__shift };
+    });
+    r.tappable = tappable;
+    rows.push(r);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.kill();
+}
+const ms = (k) => `${median(rows.map((r) => r[k])).toFixed(0)} ms (${rows.map((r) => r[k].toFixed(0)).join(", ")})`;
+console.log(`slow phone, first visit (median of ${runs}):`);
+console.log(`  first contentful paint (the page's own title): ${ms("paint")}`);
+console.log(`  boot files fetched: ${ms("fetched")}; core ready: ${ms("core")}`);
+console.log(`  title on screen: ${ms("title")}`);
+console.log(`  new-game button shown (taps answered): ${ms("tappable")}`);
+console.log(`  layout shift: ${median(rows.map((r) => r.shift)).toFixed(3)}`);
