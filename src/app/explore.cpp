@@ -1005,7 +1005,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   }
   report << "resumed games: " << resumesDone << " saves quit and continued; " << resumesLanded
          << " land on states of the graph, " << resumesNew << " on states the search had not met by play; "
-         << (resumeDead ? std::to_string(resumeDead) + " cannot reach the ending" : "all reach the ending") << "; "
+         << (resumeDead ? std::to_string(resumeDead) + " cannot reach the ending"
+                     : complete ? "all reach the ending" : "none found that cannot reach the ending") << "; "
          << resumeChecks - resumeMismatch << " of " << resumeChecks << " checked against a real scene load agree\n";
   std::string warnings = workers[0]->warnings();
   if (!warnings.empty()) report << "warnings from the game:\n" << warnings;
