@@ -217,10 +217,10 @@ def card(path, m):
 @picture("title/card")
 def confirm_card(path, m):
     # The question sits across the middle and the answers below; above them, the notebook being
-    # started afresh: a clean page and a circling arrow.
+    # started afresh: a clean page and a circling arrow, clear of the card's edge and the question.
     c = Canvas(560, 400)
     parchment(c, c.w, c.h)
-    with c.at(0, 120):
+    with c.at(0, 118, k=0.78):
         c.rect(0, 0, 84, 96, PAPER, stroke=SEPIA, sw=3, r=6)
         for i in range(3):
             c.line([(-26, 22 - i * 20), (26, 22 - i * 20)], shade(PAPER, 0.2), 3)
