@@ -7,8 +7,9 @@ the game's behaviour on every tap stays as it was, and its objects are drawn abo
 the inspection panel but below the input blocker, the start wall and the ending."""
 import json
 import os
+import re
 
-from scenegen import locks
+from scenegen import lock_hints, locks
 from scenegen.lib import image, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -64,6 +65,13 @@ def hint_table():
         rows = json.load(f)
     keys = ("goal", "nudge", "clue", "answer", "done", "available")
     for i, row in enumerate(rows):
+        # A lock's goal takes its answer line from the lock table, never one written here.
+        lock = re.fullmatch(r"t(\d+)open", row.get("done", ""))
+        if lock:
+            if "answer" in row:
+                raise ValueError(f"guide_hints.json: entry {i}: a lock's answer comes from the lock table "
+                                 "(scenegen/lock_hints.py); give none here")
+            row["answer"] = lock_hints.answer(int(lock.group(1)))
         missing = [k for k in keys if k not in row]
         if missing:
             raise ValueError(f"guide_hints.json: entry {i}: missing {', '.join(missing)}")
