@@ -70,6 +70,7 @@ struct ObjectData {
   Text text;
   bool hasButton = false;
   Button button;
+  bool backKey = false;  // the device's back key taps this button (front ends)
   // How far a button's hit area reaches beyond its rectangle on each side, in its own units.
   Vec2 hitMargin;
   Sound music;  // loops while the object is shown (front end)

@@ -134,7 +134,7 @@ class Checker {
     }
     refuseUnknownKeys(node,
                       {"name", "active", "keep", "position", "size", "pivot", "scale", "mask", "image",
-                       "text", "button", "hitMargin", "music", "components", "children"},
+                       "text", "button", "hitMargin", "backKey", "music", "components", "children"},
                       w, "");
     if (o.name.empty()) {
       if (node.contains("name"))
@@ -164,6 +164,9 @@ class Checker {
     }
     if (node.contains("scale")) readFloat(node["scale"], o.scale, w.at("scale"));
     if (node.contains("hitMargin")) checkHitMargin(node, o, w.at("hitMargin"));
+    if (node.contains("backKey") && readBool(node["backKey"], o.backKey, w.at("backKey")) && o.backKey &&
+        !node.contains("button"))
+      w.at("backKey").error("the object has no button for the back key to tap");
     if (node.contains("image")) checkImage(node["image"], o, w.at("image"));
     if (node.contains("text")) checkText(node["text"], o, w.at("text"));
     if (node.contains("music")) readAsset(node["music"], false, assets_, o.music, w.at("music"));

@@ -75,6 +75,7 @@ class SceneBuilder {
       if (o.hasText) d->text = o.text;
       d->hasButton = o.hasButton;
       d->hitMargin = o.hitMargin;
+      d->backKey = o.backKey;
       d->music = sound(o.music);
     }
   }

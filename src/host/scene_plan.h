@@ -55,6 +55,7 @@ struct ObjectPlan {
   bool hasText = false;
   Text text;
   bool hasButton = false;
+  bool backKey = false;
   Vec2 hitMargin;
   std::vector<BindingPlan> bindings;
   std::string music;

@@ -1,7 +1,6 @@
 // Taps from any pointer, and the back key.
 #include "play/taps.h"
 
-#include <string_view>
 #include <vector>
 
 #include "play/house_ads.h"
@@ -9,23 +8,10 @@
 namespace tobira {
 namespace {
 
-// The binding as written in the scene: "MoveManager.PushButtonBack" or "Object/MoveManager...".
-bool runsBack(const ObjectData& d) {
-  static constexpr std::string_view kBack = "MoveManager.PushButtonBack";
-  for (const Binding& b : d.button.bindings) {
-    std::string_view label = b.label;
-    if (label == kBack) return true;
-    if (label.size() > kBack.size() && label.ends_with(kBack) &&
-        label[label.size() - kBack.size() - 1] == '/')
-      return true;
-  }
-  return false;
-}
-
 void collectBackButtons(const Host& host, std::uint32_t index, std::vector<std::uint32_t>* out) {
   const ObjectData* d = host.data(host.handle(index));
   if (!d || !d->active) return;
-  if (d->hasButton && runsBack(*d)) out->push_back(index);
+  if (d->hasButton && d->backKey) out->push_back(index);
   for (std::uint32_t child : d->children) collectBackButtons(host, child, out);
 }
 

@@ -31,8 +31,8 @@ class TapTracker {
   std::optional<Press> pressed_;
 };
 
-// The topmost shown back button: an object whose button runs MoveManager.PushButtonBack, with
-// its centre on the canvas and inside its masks. Absent when none.
+// The topmost shown back button: a button the scene marks `backKey`, with its centre on the
+// canvas and inside its masks. Absent when none.
 SceneObject findBackButton(const Host& host);
 
 // The back key: closes an open advert, or taps the back button at its centre (in the next

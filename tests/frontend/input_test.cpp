@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "../fixtures/counter.h"
-#include "play/house_ads.h"
 #include "frontend_fixture.h"
+#include "play/house_ads.h"
 
 namespace tobira::frontend::testing {
 namespace {
@@ -144,7 +144,11 @@ TEST_F(InputTest, InterstitialTakesEveryTapAndItsCloseButtonClosesIt) {
 
 TEST_F(InputTest, BackKeyPressesTheShownBackButtonUnlessCovered) {
   SceneObject other = button("other", {-100, -100, 100, 100});
+  // Running the back handler does not make a back button; the scene's mark does.
+  SceneObject unmarked = button("unmarked", {100, 100, 200, 200}, "MoveManager.PushButtonBack");
+  EXPECT_FALSE(findBackButton(host));
   SceneObject back = button("Btn_Hud_Back", {-80, -170, 80, -70}, "MoveManager.PushButtonBack");
+  host.data(back)->backKey = true;
   EXPECT_EQ(findBackButton(host), back);
   EXPECT_TRUE(pressBack(host, nullptr));
   host.frame();
@@ -166,9 +170,13 @@ TEST_F(InputTest, BackKeyPressesTheShownBackButtonUnlessCovered) {
   EXPECT_FALSE(findBackButton(host));
   EXPECT_FALSE(pressBack(host, nullptr));
 
-  // "Object/Type.Handler" bindings count too; an open interstitial takes the key first.
+  // The topmost marked button, whatever it runs; an open interstitial takes the key first.
   SceneObject named = button("named", {200, 200, 300, 300}, "MoveManager/MoveManager.PushButtonBack");
+  host.data(named)->backKey = true;
   EXPECT_EQ(findBackButton(host), named);
+  host.data(unmarked)->backKey = true;
+  EXPECT_EQ(findBackButton(host), named) << "made after the other marked one, so drawn above it";
+  host.data(unmarked)->backKey = false;
   HouseAds ads;
   AdService::Id id = ads.makeInterstitial("unit");
   ads.loadInterstitial(id, 0);

@@ -58,6 +58,8 @@ TEST(HitMargin, DeclaredWrongIsRefusedNamingFileObjectAndField) {
       {button("Close", 0, 0, 60, 60, R"(, "hitMargin": [1e39, 11])"), "field hitMargin[0]: the number"},
       {button("Close", 0, 0, 60, 60, R"(, "hitMargin": [11, 5000])"), "reaches past the whole canvas"},
       {R"({"name": "Close", "size": [60, 60], "hitMargin": [11, 11]})", "the object has no button"},
+      {button("Close", 0, 0, 60, 60, R"(, "backKey": "yes")"), "field backKey: expected true or false"},
+      {R"({"name": "Close", "size": [60, 60], "backKey": true})", "no button for the back key to tap"},
       {R"({"name": "Close", "text": {"value": "Hi", "size": 0}})",
        "field text.size: a text size is positive"},
       {R"({"name": "Close", "text": {"value": "Hi", "size": "big"}})", "field text.size: expected a number"},

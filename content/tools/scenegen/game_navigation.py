@@ -240,7 +240,7 @@ def build_hud(scene, mm):
               button=["MoveManager.PushButtonLeft"])
     scene.obj("Btn_Hud_Back", parent="LeftRightBack", position=[500, 0], size=[240, 130],
               image=image(scene.picture("hud/back")),
-              button=["MoveManager.PushButtonBack"])
+              button=["MoveManager.PushButtonBack"], backKey=True)
     scene.obj("Btn_Hud_Right", parent="LeftRightBack", position=[943, 0], size=[114, 150],
               button=["MoveManager.PushButtonRight"])
 
