@@ -50,6 +50,9 @@ struct Button {
 
 inline constexpr std::uint32_t kNoObject = 0xffffffffu;
 
+// The canvas of a scene that gives none, and of the host before its first scene.
+inline constexpr Vec2 kDefaultCanvas{720, 1280};
+
 struct ObjectData {
   std::string name;
   std::uint32_t generation = 0;
@@ -235,7 +238,7 @@ class Host final : public GameHost {
   std::string currentScene_;
   std::string pendingScene_;
   int sceneSerial_ = 0;
-  Vec2 canvas_{720, 1280};
+  Vec2 canvas_ = kDefaultCanvas;
   Color background_{0.227f, 0.165f, 0.118f, 1};
 
   std::vector<ObjectData> objects_;

@@ -63,7 +63,7 @@ struct ObjectPlan {
 };
 
 struct ScenePlan {
-  Vec2 canvas{720, 1280};
+  Vec2 canvas = kDefaultCanvas;
   Color background{0.227f, 0.165f, 0.118f, 1};
   std::vector<ObjectPlan> objects;  // parents before children, in draw order
   std::unordered_map<std::string, int> byName;

@@ -302,12 +302,12 @@ TOBIRA_EXPORT uint32_t tobira_draw_version(void) {
 
 TOBIRA_EXPORT float tobira_canvas_width(void) {
   auto& c = core();
-  return c.host ? c.host->canvasSize().x : 720;
+  return (c.host ? c.host->canvasSize() : tobira::kDefaultCanvas).x;
 }
 
 TOBIRA_EXPORT float tobira_canvas_height(void) {
   auto& c = core();
-  return c.host ? c.host->canvasSize().y : 1280;
+  return (c.host ? c.host->canvasSize() : tobira::kDefaultCanvas).y;
 }
 
 TOBIRA_EXPORT void tobira_pointer_down(int32_t pointer, float x, float y) {
