@@ -181,11 +181,12 @@ def build_settings(scene):
               image=image(scene.picture("guide/panel")))
     scene.obj("Settings_Confirm_Text", parent="Settings_Confirm_Card", position=[0, 60], size=[500, 120],
               text=text("Reset the game?\nAll progress will be lost.", READ, INK))
+    # Wide enough that "Keep playing" has room either side inside its box.
     row_button(scene, "Btn_Reset_Yes", "Settings_Confirm_Card", -80, "Reset", ["GuideSettings.ResetYes"],
-               size=(220, 100))
+               size=(240, 100))
     scene.get("Btn_Reset_Yes")["position"] = [-130, -80]
     row_button(scene, "Btn_Reset_No", "Settings_Confirm_Card", -80, "Keep playing", ["GuideSettings.ResetNo"],
-               size=(220, 100))
+               size=(240, 100))
     scene.get("Btn_Reset_No")["position"] = [130, -80]
 
     # Outlines of the tappable spots: four bars each, placed and sized by the game.
