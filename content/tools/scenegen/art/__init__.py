@@ -21,6 +21,18 @@ def picture(*paths):
     return deco
 
 
+def views(table):
+    """Registers a room module's view table: view name -> a function that draws the view on a
+    cell canvas it is given."""
+    for view, draw_on in table.items():
+        def drawing(path, m, draw_on=draw_on):
+            from scenegen.art.common import cell  # common needs this package's font module first
+            c = cell()
+            draw_on(c)
+            return c.svg()
+        picture("views/" + view)(drawing)
+
+
 def import_cycles(here=os.path.dirname(__file__)):
     """Problems for every circle of imports among the drawing modules (those in `here`): a module
     that shares shapes with another takes them from a third, never from one that imports it back."""

@@ -3,7 +3,7 @@ chest, the lamp hatch and the four-corner slab, the flowerbed with the ice house
 sunflower, the path behind the shed; the garden backdrops and overlays."""
 import math
 
-from scenegen.art import picture
+from scenegen.art import picture, views
 from scenegen.art.canvas import Canvas
 from scenegen.art.common import (INK, LINE, shade, tint, cell, coin, halo, interior, star, CREAM,
                                  HONEY, WALNUT, TERRA, BRASS, IRON, SAGE, LEAF, SKY, DUSK, ICE,
@@ -129,9 +129,7 @@ def ice_house(c, x, y):
 
 
 # NIWA ------------------------------------------------------------------------------------------------
-@picture("views/NIWA")
-def niwa(path, m):
-    c = cell()
+def niwa(c):
     sky(c)
     lawn(c, -10)
     # the far wall at the back, and the two side walls in perspective
@@ -151,7 +149,6 @@ def niwa(path, m):
     # a hint of the shrub by the right wall and of the chest by the left
     c.circle(250, -60, 40, LEAF)
     c.rect(-260, -175, 70, 44, IRON, r=6)
-    return c.svg()
 
 
 # HIDARI: the dry-stone wall and the chest ------------------------------------------------------------
@@ -172,9 +169,7 @@ def wall_stones(c, x, y, k, dramatic=False):
                 c.ellipse(sx, 0, 27, 21, shade(DRYSTONE, 0.05), stroke=shade(DRYSTONE, 0.45), sw=2)
 
 
-@picture("views/HIDARI")
-def hidari(path, m):
-    c = cell()
+def hidari(c):
     sky(c)
     drystone(c, -352, -90, 352, 240, s=44)
     c.box(-352, -302, 352, -90, LAWN, stroke=None)
@@ -183,7 +178,6 @@ def hidari(path, m):
         c.rect(0, 0, 430, 80, shade(DRYSTONE, 0.25), r=20, sw=2)
     wall_stones(c, -110, 110, 1.0)
     chest(c, 170, -170, 0.55)
-    return c.svg()
 
 
 def chest(c, x, y, k, open_=False):
@@ -199,9 +193,7 @@ def chest(c, x, y, k, open_=False):
             c.rect(sx, -120, 20, 180, shade(IRON, 0.3), sw=2)
 
 
-@picture("views/DEKOBOKO")
-def dekoboko(path, m):
-    c = cell()
+def dekoboko(c):
     drystone(c, -352, -302, 352, 302, s=70, seed=3)
     c.rect(0, 0, 720, 200, shade(DRYSTONE, 0.25), sw=2)
     with c.at(0, 0):
@@ -213,12 +205,9 @@ def dekoboko(path, m):
                 c.path(f"M {sx - 26},{12} Q {sx - 6},{30} {sx + 16},{26}", None, WHITE, 6, opacity=0.8)
             else:
                 c.ellipse(sx, 0, 43, 34, shade(DRYSTONE, 0.05), stroke=shade(DRYSTONE, 0.45), sw=2)
-    return c.svg()
 
 
-@picture("views/LASTPASS")
-def lastpass(path, m):
-    c = cell()
+def lastpass(c):
     c.rect(0, 0, 704, 604, LAWN, stroke=None)
     c.rect(0, 0, 660, 440, IRON, r=30)
     c.rect(0, 0, 620, 400, shade(IRON, 0.12), r=22, sw=2)
@@ -229,18 +218,14 @@ def lastpass(path, m):
         for hy in (70, -70):
             c.circle(hx, hy, 52, shade(IRON, 0.35), sw=2)
             c.circle(hx, hy, 44, DARK, sw=2)
-    return c.svg()
 
 
-@picture("views/LASTPASSOPEN")
-def lastpassopen(path, m):
-    c = cell()
+def lastpassopen(c):
     c.rect(0, 0, 704, 604, LAWN, stroke=None)
     c.poly([(-320, 120), (320, 120), (300, 290), (-300, 290)], IRON)          # the lid, raised
     c.rect(0, -60, 660, 360, IRON, r=20)
     c.rect(0, -50, 580, 280, VELVET, r=14)
     c.rect(0, -40, 520, 220, shade(VELVET, 0.15), r=10, sw=2)
-    return c.svg()
 
 
 # MIGI: the brick wall, the hatch and the slab ---------------------------------------------------------
@@ -260,9 +245,7 @@ def hatch_door(c, x, y, k, lamps=True):
                 c.circle(-270 + i * 90, 20, 29, "#7E8F84", sw=2)
 
 
-@picture("views/MIGI")
-def migi(path, m):
-    c = cell()
+def migi(c):
     sky(c)
     bricks(c, -352, -60, 352, 230)
     c.box(-352, -302, 352, -60, LAWN, stroke=None)
@@ -274,7 +257,6 @@ def migi(path, m):
     for bx, by in ((-20, -10), (30, -40), (-60, -30)):
         c.circle(bx, by, 6, "#E8A49A", sw=1.5)
     slab(c, 150, -200, 0.45)
-    return c.svg()
 
 
 def slab(c, x, y, k):
@@ -289,17 +271,12 @@ def slab(c, x, y, k):
                    None, WHITE, 3, opacity=0.7)
 
 
-@picture("views/DEKOBOKOPASS")
-def dekobokopass(path, m):
-    c = cell()
+def dekobokopass(c):
     bricks(c, -352, -302, 352, 302, h=40, w=100)
     hatch_door(c, 0, 0, 1.0, lamps=False)
-    return c.svg()
 
 
-@picture("views/DEKOBOKOPASSOPEN")
-def dekobokopassopen(path, m):
-    c = cell()
+def dekobokopassopen(c):
     bricks(c, -352, -302, 352, 302, h=40, w=100)
     # the passage through the wall with daylight and ivy beyond
     c.rect(0, -40, 300, 400, shade(BRICK, 0.4), r=20)
@@ -311,12 +288,9 @@ def dekobokopassopen(path, m):
     # the hatch door swung open to the right
     c.poly([(150, 160), (330, 230), (330, -300), (150, -240)], HONEY)
     c.poly([(150, 100), (330, 150), (330, 110), (150, 60)], IRON, sw=2)
-    return c.svg()
 
 
-@picture("views/URA")
-def ura(path, m):
-    c = cell()
+def ura(c):
     sky(c)
     bricks(c, -352, -80, 80, 302, h=26, w=64)          # the back of the tower-shed
     for ix, iy in ((-300, 200), (-260, 150), (-310, 90), (-240, 40), (-290, -20), (-200, 230), (40, 260), (60, 200)):
@@ -335,31 +309,22 @@ def ura(path, m):
     c.rect(100, -40, 300, 20, HONEY, r=6)
     for lx in (-30, 230):
         c.rect(lx, -170, 16, 100, WALNUT)
-    return c.svg()
 
 
-@picture("views/YOSUMIPASS")
-def yosumipass(path, m):
-    c = cell()
+def yosumipass(c):
     c.rect(0, 0, 704, 604, LAWN, stroke=None)
     lawn(c, 300)
     slab(c, 0, -30, 1.0)
-    return c.svg()
 
 
-@picture("views/YOSUMIPASSUP")
-def yosumipassup(path, m):
-    c = cell()
+def yosumipassup(c):
     c.rect(0, 0, 704, 604, LAWN, stroke=None)
     lawn(c, 300)
     c.rect(0, 0, 520, 440, STONE, r=10)
     c.rect(0, 0, 400, 320, shade(STONE, 0.06), sw=2)
-    return c.svg()
 
 
-@picture("views/YOSUMIPASSOPEN")
-def yosumipassopen(path, m):
-    c = cell()
+def yosumipassopen(c):
     c.rect(0, 0, 704, 604, LAWN, stroke=None)
     lawn(c, 300)
     c.poly([(-200, -190), (200, -190), (160, 60), (-160, 60)], "#4E6B3A")
@@ -368,24 +333,18 @@ def yosumipassopen(path, m):
         c.circle(mx, my, 14, "#88A866", stroke=None)
     # the slab slid aside
     c.poly([(90, 80), (340, 80), (300, 270), (130, 270)], STONE)
-    return c.svg()
 
 
 # KADAN, HANDLE, KORI ------------------------------------------------------------------------------------
-@picture("views/KADAN")
-def kadan(path, m):
-    c = cell()
+def kadan(c):
     sky(c)
     bricks(c, -352, 0, 352, 200, h=26, w=64, colour=shade(BRICK, 0.05))
     c.box(-352, -302, 352, 0, LAWN, stroke=None)
     c.line([(-352, 0), (352, 0)], INK, 3)
     flowerbed(c, 0, 0, 1.0)
-    return c.svg()
 
 
-@picture("views/HANDLE")
-def handle(path, m):
-    c = cell()
+def handle(c):
     c.rect(0, 0, 704, 604, SOIL, stroke=None)
     for dx, dy, r in ((-250, 200, 40), (230, 220, 30), (-280, -220, 36), (270, -200, 44)):
         c.circle(dx, dy, r, shade(SOIL, 0.2), stroke=None)
@@ -397,12 +356,9 @@ def handle(path, m):
     interior(c, 0, -70, 430, 190, "#3A2A1E")
     c.circle(0, 150, 34, None, stroke=IRON, sw=12)
     c.circle(0, 150, 34, None, stroke=INK, sw=2)
-    return c.svg()
 
 
-@picture("views/KORI")
-def kori(path, m):
-    c = cell()
+def kori(c):
     c.rect(0, 0, 704, 604, "#7D8E96", stroke=None)
     for row in range(5):
         for col in range(6):
@@ -414,7 +370,6 @@ def kori(path, m):
     c.circle(0, -44, 54, "#C4E6F2", stroke=None)
     for fx, fy in ((-210, 80), (200, 60), (-190, -190), (210, -180), (-60, 80), (100, -170)):
         star(c, fx, fy, 12)
-    return c.svg()
 
 
 @picture("world/Mizu_Go")
@@ -516,3 +471,24 @@ def sunbeams_door2(path, m):
     for x, y, s, r in PETALS[6:10]:
         petal(c, x * 0.6 - 40, y * 0.4 - 220, s * 1.3, r)
     return c.svg()
+
+
+# The room's views in this module and what draws each on its cell.
+VIEWS = {
+    "NIWA": niwa,
+    "HIDARI": hidari,
+    "DEKOBOKO": dekoboko,
+    "LASTPASS": lastpass,
+    "LASTPASSOPEN": lastpassopen,
+    "MIGI": migi,
+    "DEKOBOKOPASS": dekobokopass,
+    "DEKOBOKOPASSOPEN": dekobokopassopen,
+    "URA": ura,
+    "YOSUMIPASS": yosumipass,
+    "YOSUMIPASSUP": yosumipassup,
+    "YOSUMIPASSOPEN": yosumipassopen,
+    "KADAN": kadan,
+    "HANDLE": handle,
+    "KORI": kori,
+}
+views(VIEWS)

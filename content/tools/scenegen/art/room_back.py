@@ -3,7 +3,7 @@ the inner desk with the cake, the cards and the wine, the floor, and the garden 
 fanlight and coin slot, with their world objects and the darkness veils."""
 import math
 
-from scenegen.art import picture
+from scenegen.art import picture, views
 from scenegen.art import font
 from scenegen.art.canvas import Canvas
 from scenegen.art.common import (INK, LINE, shade, tint, cell, wall, boards, wood_panel, brass_plate,
@@ -87,16 +87,13 @@ def coin_machine(c, x, y, k, minted=False):
         c.line([(230, -200), (270, -220)], IRON, 12)
 
 
-@picture("views/SUMI")
-def sumi(path, m):
-    c = cell()
+def sumi(c):
     wall(c, floor_y=-270)
     c.box(-20, -262, 352, 302, "#EBD9B5", stroke=None)         # the side wall, a little darker
     c.line([(-20, -262), (-20, 302)], shade(CREAM, 0.25), 3)
     side_cabinet(c, -170, -60, 1.0)
     lantern(c, 160, 150, 0.55)
     coin_machine(c, 160, -170, 0.4)
-    return c.svg()
 
 
 def corner(c, x, y, k):
@@ -107,9 +104,7 @@ def corner(c, x, y, k):
         coin_machine(c, 160, -170, 0.4)
 
 
-@picture("views/SUMIPASS")
-def sumipass(path, m):
-    c = cell()
+def sumipass(c):
     c.rect(0, 0, 704, 604, HONEY, stroke=None)
     c.rect(0, 0, 620, 540, shade(HONEY, 0.06), sw=2, r=10)
     brass_plate(c, 0, 0, 380, 200, r=16)
@@ -119,36 +114,27 @@ def sumipass(path, m):
         c.circle(x, 0, 21, CREAM, sw=1.5)
         with c.at(x, 0):
             shape(c, "circle", 8, sw_fix := None) if False else c.circle(0, 0, 8, None, stroke=INK, sw=3)
-    return c.svg()
 
 
-@picture("views/SUMIPASSUP")
-def sumipassup(path, m):
-    c = cell()
+def sumipassup(c):
     c.rect(0, 0, 704, 604, HONEY, stroke=None)
     brass_plate(c, 0, 0, 640, 260, r=24)
     for x in (-210, -70, 70, 210):
         c.circle(x, 0, 66, shade(BRASS, 0.35), sw=2)
-    return c.svg()
 
 
-@picture("views/SUMIPASSOPEN")
-def sumipassopen(path, m):
-    c = cell()
+def sumipassopen(c):
     c.rect(0, 0, 704, 604, HONEY, stroke=None)
     interior(c, 20, 0, 600, 520)
     c.box(-280, -260, 320, -120, shade(HONEY, 0.35), sw=2)
     c.poly([(-350, 290), (-300, 262), (-300, -262), (-350, -290)], HONEY)
-    return c.svg()
 
 
 # The lantern close ---------------------------------------------------------------------------------
 RIM_ANIMALS = [("fish", -120), ("rabbit", -40), ("mouse", 45), ("cat", 125)]
 
 
-@picture("views/CANDLE")
-def candle(path, m):
-    c = cell()
+def candle(c):
     wall(c, floor_y=-400, dado=False)
     lantern(c, 0, 20, 0.82, stand=True)
     # the white candle inside the shade
@@ -156,7 +142,6 @@ def candle(path, m):
     c.line([(0, 35), (0, 50)], INK, 3)
     for kind, x in RIM_ANIMALS:
         animal(c, kind, x, -82, 30, TIN, INK, 2)
-    return c.svg()
 
 
 @picture("world/FireTenka_Go")
@@ -191,17 +176,12 @@ def fire_hiki(path, m):
 
 
 # The coin machine ------------------------------------------------------------------------------------
-@picture("views/COINSET")
-def coinset(path, m):
-    c = cell()
+def coinset(c):
     wall(c, floor_y=-275)
     coin_machine(c, 0, 0, 1.0)
-    return c.svg()
 
 
-@picture("views/COINSET3")
-def coinset3(path, m):
-    c = cell()
+def coinset3(c):
     wall(c, floor_y=-275)
     coin_machine(c, 0, 0, 1.0, minted=True)
     # the RETURN slot above the tray
@@ -210,7 +190,6 @@ def coinset3(path, m):
     font.text(c, "RETURN", 0, 118, 22, INK, weight=4)
     c.rect(0, -80, 190, 180, shade(BRASS, 0.3), r=20)
     c.rect(0, -80, 160, 150, DARK, r=16)
-    return c.svg()
 
 
 @picture("world/Coinpush_Go")
@@ -340,14 +319,11 @@ NAKADESK_CAKE = (-190, 50, 0.72)
 CAKE_CAKE = (0, 75, 1.3)
 
 
-@picture("views/NAKADESK")
-def nakadesk(path, m):
-    c = cell()
+def nakadesk(c):
     nakadesk_backdrop(c)
     cake(c, *NAKADESK_CAKE)
     wine_rack(c, 220, 70, 0.3)
     cards_row(c, 10, -150, 0.36)
-    return c.svg()
 
 
 @picture("world/CakeHiki_Go")
@@ -357,12 +333,9 @@ def cake_hiki(path, m):
     return c.svg()
 
 
-@picture("views/WINE")
-def wine(path, m):
-    c = cell()
+def wine(c):
     wall(c, floor_y=-400, dado=False)
     wine_rack(c, 0, 0, 1.0)
-    return c.svg()
 
 
 def cake_backdrop(c):
@@ -371,12 +344,9 @@ def cake_backdrop(c):
     c.line([(-352, -60), (352, -60)], INK, 3)
 
 
-@picture("views/CAKE")
-def cake_view(path, m):
-    c = cell()
+def cake_view(c):
     cake_backdrop(c)
     cake(c, *CAKE_CAKE)
-    return c.svg()
 
 
 @picture("world/Cake_Go")
@@ -397,14 +367,11 @@ def knife(c):
     c.circle(140, 4, 6, BRASS, sw=1.5)
 
 
-@picture("views/CARD")
-def card_view(path, m):
-    c = cell()
+def card_view(c):
     c.rect(0, 0, 704, 604, HONEY, stroke=None)
     for i in range(1, 7):
         c.line([(-352, 300 - i * 90), (352, 300 - i * 90)], shade(HONEY, 0.12), 3)
     cards_row(c, 0, 0, 1.0)
-    return c.svg()
 
 
 # The floor ---------------------------------------------------------------------------------------
@@ -420,13 +387,10 @@ def floor_close(c, board_up=False, hatch_open=False):
     c.rect(190, -30, 176, 176, None, stroke=shade(HONEY, 0.3), sw=2)
 
 
-@picture("views/NAKAYUKA")
-def nakayuka(path, m):
-    c = cell()
+def nakayuka(c):
     floor_close(c)
     c.circle(265, 45, 24, IRON)
     c.line([(248, 62), (282, 28)], INK, 5)
-    return c.svg()
 
 
 @picture("world/Nezi_Go")
@@ -449,21 +413,16 @@ def nezi_hiki(path, m):
     return c.svg()
 
 
-@picture("views/NAKAYUKA2")
-def nakayuka2(path, m):
-    c = cell()
+def nakayuka2(c):
     boards(c, -352, -302, 352, 302, HONEY, n=5)
     c.rect(0, -30, 500, 240, "#3A2E24", r=8)
     for dx, dy, r in ((-160, -60, 40), (150, -80, 55), (-40, 40, 30), (180, 40, 25)):
         c.ellipse(dx, dy, r * 1.5, r * 0.6, "#5A4A3A", stroke=None, opacity=0.8)
     # the lifted board leaning at the back
     c.poly([(-270, 90), (270, 90), (250, 190), (-250, 190)], HONEY)
-    return c.svg()
 
 
-@picture("views/NAKAYUKA3")
-def nakayuka3(path, m):
-    c = cell()
+def nakayuka3(c):
     boards(c, -352, -302, 352, 302, HONEY, n=5)
     c.rect(0, 0, 520, 500, DARK, r=8)
     c.rect(0, -10, 440, 400, TIN, r=14)
@@ -484,7 +443,6 @@ def nakayuka3(path, m):
     font.text(c, "ICE", -20, 186, 20, ck, weight=3.5, slant=0.15)
     c.line([(110, -90), (110, -125)], RUBY, 4)
     c.poly([(100, -118), (110, -132), (120, -118)], RUBY, RUBY, 2)
-    return c.svg()
 
 
 # The garden door ----------------------------------------------------------------------------------
@@ -576,9 +534,7 @@ D_DOOR = (-190, -260, 110, 180)
 D_FAN_TOP = 285
 
 
-@picture("views/USIRO")
-def usiro(path, m):
-    c = cell()
+def usiro(c):
     x0, y0, x1, y1 = U_DOOR
     garden_door_wall(c, x0, x1, y0, y1, U_FAN_TOP, FLOOR_USIRO, (300, 20, 0.16))
     corner(c, -236, -65, 0.36)
@@ -595,7 +551,6 @@ def usiro(path, m):
     c.rect(-186, -222, 6, 26, DARK, stroke=None)
     c.rect(60, -220, 50, 30, shade(HONEY, 0.1), sw=2)
     c.circle(76, -212, 4, IRON, sw=1)
-    return c.svg()
 
 
 @picture("world/doorclosehiki_Go")
@@ -616,12 +571,9 @@ def dooropen_hiki(path, m):
     return c.svg()
 
 
-@picture("views/DOOR2")
-def door2(path, m):
-    c = cell()
+def door2(c):
     x0, y0, x1, y1 = D_DOOR
     garden_door_wall(c, x0, x1, y0, y1, D_FAN_TOP, -260, (255, 10, 110 / 240))
-    return c.svg()
 
 
 @picture("world/doorclose_Go")
@@ -642,14 +594,11 @@ def dooropen(path, m):
     return c.svg()
 
 
-@picture("views/KABECOIN")
-def kabecoin_view(path, m):
-    c = cell()
+def kabecoin_view(c):
     wall(c, floor_y=-400, dado=False)
     c.box(-352, -302, -260, 302, shade(CREAM, 0.15), stroke=None)
     c.line([(-260, -302), (-260, 302)], INK, 3)
     wall_slot(c, 0, 0, 1.0)
-    return c.svg()
 
 
 def big_coin_rim(c, w):
@@ -754,3 +703,26 @@ def kura_wine(path, m):
         c.glow(x, -30, 110, MINT, 0.55)
         moon(c, x, -30, 40, phase, lit=MINT, dark=None)
     return c.svg()
+
+
+# The room's views in this module and what draws each on its cell.
+VIEWS = {
+    "SUMI": sumi,
+    "SUMIPASS": sumipass,
+    "SUMIPASSUP": sumipassup,
+    "SUMIPASSOPEN": sumipassopen,
+    "CANDLE": candle,
+    "COINSET": coinset,
+    "COINSET3": coinset3,
+    "NAKADESK": nakadesk,
+    "WINE": wine,
+    "CAKE": cake_view,
+    "CARD": card_view,
+    "NAKAYUKA": nakayuka,
+    "NAKAYUKA2": nakayuka2,
+    "NAKAYUKA3": nakayuka3,
+    "USIRO": usiro,
+    "DOOR2": door2,
+    "KABECOIN": kabecoin_view,
+}
+views(VIEWS)

@@ -2,12 +2,12 @@
 behind it, the cuckoo clock, the front door and its candle panel, with their world objects."""
 import math
 
-from scenegen.art import picture
+from scenegen.art import picture, views
 from scenegen.art import font
 from scenegen.art.canvas import Canvas
 from scenegen.art.devices import moon, bird, gear_shape, suit_shape, BIRD_W, BIRD_B
 from scenegen import clues
-from scenegen.art.common import (INK, LINE, shade, tint, cell, wall, wood_panel, brass_plate, screw,
+from scenegen.art.common import (INK, LINE, shade, tint, wall, wood_panel, brass_plate, screw,
                                  interior, CREAM, HONEY, WALNUT, BRASS, IRON, RUBY, EMERALD, NAVY,
                                  DUSK, SKY, SAGE, DARK, WHITE, VELVET, SOOT, PAPER, star)
 
@@ -225,24 +225,18 @@ def candle_panel(c, x, y, k, ruby=False, unlatched=False):
 
 
 # Views -----------------------------------------------------------------------------------------
-@picture("views/MAE")
-def mae(path, m):
-    c = cell()
+def mae(c):
     wall(c)
     shelf(c, -340, -270, -170, 150)
     painting(c, -70, 160, 220 / 480)
     cuckoo_clock(c, 70, 20 - 60 * 0.235, 0.235)
     front_door(c, 165, -262, 290, 185)
     candle_panel(c, 324, 40 - 40 * 0.09, 0.09)
-    return c.svg()
 
 
-@picture("views/SANDAN")
-def sandan(path, m):
-    c = cell()
+def sandan(c):
     wall(c, floor_y=-290)
     shelf(c, -240, -290, 240, 290)
-    return c.svg()
 
 
 def cabinet_frame(c, door=True):
@@ -265,59 +259,41 @@ def cabinet_open(c):
     c.poly([(-350, 280), (-300, 260), (-300, -260), (-350, -290)], HONEY)
 
 
-@picture("views/SANDANPASS1")
-def sandanpass1(path, m):
-    c = cell()
+def sandanpass1(c):
     cabinet_frame(c)
     c.rect(0, -10, 480, 260, shade(HONEY, 0.15), r=20, sw=2)
-    return c.svg()
 
 
-@picture("views/SANDANPASS2")
-def sandanpass2(path, m):
-    c = cell()
+def sandanpass2(c):
     cabinet_frame(c)
     c.rect(0, 0, 130, 520, shade(BRASS, 0.05), r=30)
     for y in (200, 100, 0, -100, -200):
         c.circle(0, y, 52, shade(BRASS, 0.3), sw=2)
-    return c.svg()
 
 
-@picture("views/SANDANPASS3")
-def sandanpass3(path, m):
-    c = cell()
+def sandanpass3(c):
     cabinet_frame(c)
     for x in (-180, 0, 180):
         c.circle(x, -10, 84, shade(BRASS, 0.1))
     for mx, my, mr, phase in sticker_row(0, 190, 490, 22):
         moon_sticker(c, mx, my, mr, phase, STICKER)
-    return c.svg()
 
 
-@picture("views/SANDANPASS1OPEN")
-def sandanpass1open(path, m):
-    c = cell()
+def sandanpass1open(c):
     cabinet_open(c)
-    return c.svg()
 
 
-@picture("views/SANDANPASS2OPEN")
-def sandanpass2open(path, m):
-    c = cell()
+def sandanpass2open(c):
     cabinet_open(c)
     # the tiny velvet box, lid up
     c.poly([(-110, 40), (110, 40), (90, 110), (-90, 110)], shade(VELVET, 0.2))
     c.rect(0, -70, 220, 110, VELVET, r=10)
     c.rect(0, -50, 170, 60, shade(VELVET, 0.35), r=20, sw=2)
-    return c.svg()
 
 
-@picture("views/SANDANPASS3OPEN")
-def sandanpass3open(path, m):
-    c = cell()
+def sandanpass3open(c):
     cabinet_open(c)
     card_box_closed(c, 120, 30, 280 / 380)
-    return c.svg()
 
 
 def window(c, x, y, w, h):
@@ -339,31 +315,23 @@ def card_box_closed(c, x, y, k):
         c.rect(0, -88, 40, 22, BRASS, r=4, sw=2)
 
 
-@picture("views/CARDPASS")
-def cardpass(path, m):
-    c = cell()
+def cardpass(c):
     c.rect(0, 0, 704, 604, DARK, stroke=None)
     c.rect(0, 0, 640, 420, HONEY, r=20)
     c.rect(0, 0, 600, 380, shade(HONEY, 0.06), r=12, sw=2)
     for i in range(4):
         window(c, -135 + i * 90, 0, 76, 120)
     c.rect(0, -180, 60, 30, BRASS, r=5, sw=2)
-    return c.svg()
 
 
-@picture("views/CARDPASSUP")
-def cardpassup(path, m):
-    c = cell()
+def cardpassup(c):
     c.rect(0, 0, 704, 604, HONEY, stroke=None)
     c.rect(0, 0, 660, 300, shade(HONEY, 0.1), r=16, sw=2)
     for x in (-225, -75, 75, 225):
         c.rect(x, 0, 146, 196, DARK, r=10)
-    return c.svg()
 
 
-@picture("views/CARDPASSOPEN")
-def cardpassopen(path, m):
-    c = cell()
+def cardpassopen(c):
     c.rect(0, 0, 704, 604, DARK, stroke=None)
     c.poly([(-320, 120), (320, 120), (280, 290), (-280, 290)], HONEY)        # the lid, raised
     c.poly([(-300, 140), (300, 140), (265, 270), (-265, 270)], shade(HONEY, 0.1), sw=2)
@@ -371,23 +339,16 @@ def cardpassopen(path, m):
     c.rect(0, -50, 560, 260, "#FFFFFF", r=60, sw=2)                          # cotton
     for bx, by in ((-200, -20), (-120, -110), (150, 30), (210, -100), (-230, 60), (60, -140)):
         c.circle(bx, by, 34, "#F3F0EA", sw=1.5)
-    return c.svg()
 
 
-@picture("views/E")
-def view_e(path, m):
-    c = cell()
+def view_e(c):
     wall(c, floor_y=-330)
     painting(c, 0, 0, 1.0)
-    return c.svg()
 
 
-@picture("views/EUP")
-def view_eup(path, m):
-    c = cell()
+def view_eup(c):
     wall(c, floor_y=-330)
     painting(c, 0, 0, 1.25)
-    return c.svg()
 
 
 def safe_door(c, x, y, k, dials=True):
@@ -409,9 +370,7 @@ def safe_door(c, x, y, k, dials=True):
                 c.circle(dx, 0, 6, INK, stroke=None)
 
 
-@picture("views/EOPEN")
-def view_eopen(path, m):
-    c = cell()
+def view_eopen(c):
     wall(c, floor_y=-330)
     c.rect(60, -20, 300, 300, shade(CREAM, 0.25), r=10)
     safe_door(c, 60, -20, 260 / 560)
@@ -421,32 +380,23 @@ def view_eopen(path, m):
     c.poly([(-318, -40), (-202, -30), (-202, -160), (-318, -212)], SAGE, sw=2)
     c.circle(-186, 150, 8, BRASS, sw=2)
     c.path("M -186,150 Q -160,120 -186,95 Q -212,70 -186,45", None, IRON, 3)
-    return c.svg()
 
 
-@picture("views/CLOCKPASS")
-def view_clockpass(path, m):
-    c = cell()
+def view_clockpass(c):
     c.rect(0, 0, 704, 604, shade(CREAM, 0.25), stroke=None)
     safe_door(c, 0, 0, 1.05)
-    return c.svg()
 
 
-@picture("views/CLOCKPASSUP")
-def view_clockpassup(path, m):
-    c = cell()
+def view_clockpassup(c):
     c.rect(0, 0, 704, 604, IRON, stroke=None)
     c.circle(0, 0, 330, "#9A9690")
     c.circle(0, 0, 300, "#232A33")
     for dx, rim in ((-150, RUBY), (150, "#2F6DB5")):
         c.circle(dx, 0, 122, shade("#232A33", 0.3), stroke=None)
     c.path("M -230,170 Q -120,270 40,275", None, "#FFFFFF", 10, opacity=0.18)
-    return c.svg()
 
 
-@picture("views/CLOCKPASSOPEN")
-def view_clockpassopen(path, m):
-    c = cell()
+def view_clockpassopen(c):
     c.rect(0, 0, 704, 604, shade(CREAM, 0.25), stroke=None)
     c.rect(30, -10, 560, 470, IRON, r=20)
     interior(c, 30, -10, 500, 410, "#1E1B1A")
@@ -455,15 +405,11 @@ def view_clockpassopen(path, m):
     # the door swung open to the left, edge-on
     c.poly([(-340, 250), (-250, 225), (-250, -245), (-340, -280)], IRON)
     c.circle(-295, 0, 40, "#9A9690", sw=2)
-    return c.svg()
 
 
-@picture("views/CLOCK")
-def view_clock(path, m):
-    c = cell()
+def view_clock(c):
     wall(c, floor_y=-400)
     cuckoo_clock(c, 0, 0, 1.0)
-    return c.svg()
 
 
 def pendulum_case(c, open_=False):
@@ -486,11 +432,8 @@ def pendulum_case(c, open_=False):
         c.circle(-60, -150, 42, tint(BRASS, 0.25), sw=2)
 
 
-@picture("views/RENTI")
-def view_renti(path, m):
-    c = cell()
+def view_renti(c):
     pendulum_case(c)
-    return c.svg()
 
 
 def lever_plate(c, up):
@@ -504,13 +447,10 @@ def lever_plate(c, up):
     c.circle(0, tip, 14, RUBY if not up else "#2E9E6A")
 
 
-@picture("views/RENTIOPEN")
-def view_rentiopen(path, m):
-    c = cell()
+def view_rentiopen(c):
     pendulum_case(c, open_=True)
     with c.at(140, -60):
         lever_plate(c, up=False)
-    return c.svg()
 
 
 @picture("world/ClockSwich_Go")
@@ -520,23 +460,17 @@ def clock_switch(path, m):
     return c.svg()
 
 
-@picture("views/DOOR1")
-def view_door1(path, m):
-    c = cell()
+def view_door1(c):
     wall(c, floor_y=-255)
     front_door(c, -210, -255, 90, 240)
     candle_panel(c, 215, 90 - 40 * 0.389, 0.389)
-    return c.svg()
 
 
-@picture("views/CANDLEPASS")
-def view_candlepass(path, m):
-    c = cell()
+def view_candlepass(c):
     c.rect(0, 0, 704, 604, CREAM, stroke=None)
     c.rect(-300, 0, 120, 604, shade("#9A6436", 0.0), stroke=None)
     c.line([(-240, -302), (-240, 302)], INK, 3)
     candle_panel(c, 0, 0, 1.0)
-    return c.svg()
 
 
 @picture("world/Tama2_Go")
@@ -555,9 +489,7 @@ def tama2hiki(path, m):
     return c.svg()
 
 
-@picture("views/CANDLEPASSOPEN")
-def view_candlepassopen(path, m):
-    c = cell()
+def view_candlepassopen(c):
     c.rect(0, 0, 704, 604, BRASS, stroke=None)
     c.rect(0, 0, 680, 580, None, stroke=tint(BRASS, 0.35), sw=2, r=12)
     # the cover slid up over the candle
@@ -568,7 +500,6 @@ def view_candlepassopen(path, m):
     for x in (-290, 290):
         for y in (-250, 250):
             screw(c, x, y if y < 0 else 80, 8)
-    return c.svg()
 
 
 @picture("world/T9OPEN_Go")
@@ -660,3 +591,32 @@ def tama3hiki(path, m):
     c.ellipse(0, -6, 12, 8, EMERALD, sw=2)
     star(c, 8, 4, 7)
     return c.svg()
+
+
+# The room's views in this module and what draws each on its cell.
+VIEWS = {
+    "MAE": mae,
+    "SANDAN": sandan,
+    "SANDANPASS1": sandanpass1,
+    "SANDANPASS2": sandanpass2,
+    "SANDANPASS3": sandanpass3,
+    "SANDANPASS1OPEN": sandanpass1open,
+    "SANDANPASS2OPEN": sandanpass2open,
+    "SANDANPASS3OPEN": sandanpass3open,
+    "CARDPASS": cardpass,
+    "CARDPASSUP": cardpassup,
+    "CARDPASSOPEN": cardpassopen,
+    "E": view_e,
+    "EUP": view_eup,
+    "EOPEN": view_eopen,
+    "CLOCKPASS": view_clockpass,
+    "CLOCKPASSUP": view_clockpassup,
+    "CLOCKPASSOPEN": view_clockpassopen,
+    "CLOCK": view_clock,
+    "RENTI": view_renti,
+    "RENTIOPEN": view_rentiopen,
+    "DOOR1": view_door1,
+    "CANDLEPASS": view_candlepass,
+    "CANDLEPASSOPEN": view_candlepassopen,
+}
+views(VIEWS)

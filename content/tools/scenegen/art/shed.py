@@ -2,10 +2,10 @@
 with its bolt, hatch and gear mechanism, the seed cabinet, and the scratched corner boards."""
 import math
 
-from scenegen.art import picture
+from scenegen.art import picture, views
 from scenegen.art import font
 from scenegen.art.canvas import Canvas
-from scenegen.art.common import (INK, LINE, shade, tint, cell, boards, wood_panel, brass_plate, screw, over_view,
+from scenegen.art.common import (INK, LINE, shade, tint, boards, wood_panel, brass_plate, screw, over_view,
                                  interior, star, CREAM, HONEY, WALNUT, TERRA, BRASS, IRON, STONE,
                                  DARK, WHITE, LEAF, SAGE, PAPER, SEPIA, ICE_SH, RUBY, DUSK)
 from scenegen.art.garden import bricks
@@ -76,9 +76,7 @@ def desk(c, x, y, k):
         book_closed(c, -130, 90, 260 / 380)
 
 
-@picture("views/TOU")
-def tou(path, m):
-    c = cell()
+def tou(c):
     shed_room(c)
     # the worn corner floorboards, the slab, the desk and the seed cabinet
     c.poly([(150, -120), (352, -120), (352, -250), (170, -250)], shade(FLOOR, 0.1), sw=2)
@@ -90,7 +88,6 @@ def tou(path, m):
     for lx in (-320, -120):
         c.rect(lx, -150, 12, 110, WALNUT)
     kadan_cabinet(c, 235, 90, 0.34)
-    return c.svg()
 
 
 def kadan_cabinet(c, x, y, k, open_=False):
@@ -116,12 +113,9 @@ def kadan_cabinet(c, x, y, k, open_=False):
             c.rect(-40, -90, 80, 22, HONEY, r=8, sw=2)
 
 
-@picture("views/DESK")
-def desk_view(path, m):
-    c = cell()
+def desk_view(c):
     bricks(c, -352, 0, 352, 302, h=40, w=96)
     desk(c, 0, 0, 1.0)
-    return c.svg()
 
 
 @picture("world/KeyHiki_Go")
@@ -132,28 +126,20 @@ def key_hiki(path, m):
     return c.svg()
 
 
-@picture("views/ALFPASS")
-def alfpass(path, m):
-    c = cell()
+def alfpass(c):
     c.rect(0, 0, 704, 604, HONEY, stroke=None)
     c.rect(0, 240, 704, 40, WALNUT)
     drawer(c, 0, 0, 1.0)
-    return c.svg()
 
 
-@picture("views/ALFPASSUP")
-def alfpassup(path, m):
-    c = cell()
+def alfpassup(c):
     c.rect(0, 0, 704, 604, HONEY, stroke=None)
     brass_plate(c, 0, 0, 660, 260, r=24)
     for x in (-240, -120, 0, 120, 240):
         c.rect(x, 0, 108, 180, shade(BRASS, 0.35), r=12, sw=2)
-    return c.svg()
 
 
-@picture("views/ALFPASSOPEN")
-def alfpassopen(path, m):
-    c = cell()
+def alfpassopen(c):
     c.rect(0, 0, 704, 604, HONEY, stroke=None)
     c.rect(0, 240, 704, 40, WALNUT)
     c.poly([(-300, 160), (300, 160), (340, -200), (-340, -200)], shade(HONEY, 0.2))
@@ -165,7 +151,6 @@ def alfpassopen(path, m):
         with c.at(px, -40, 1, rot=-20 + i * 8):
             c.rect(0, 0, 20, 110, col, r=3, sw=2)
             c.poly([(-10, -55), (10, -55), (0, -78)], "#F0D8B0", sw=2)
-    return c.svg()
 
 
 def book_backdrop(c, clasp=True):
@@ -174,11 +159,8 @@ def book_backdrop(c, clasp=True):
     book_closed(c, -60, 0, 1.0, clasp=clasp)
 
 
-@picture("views/BOOK")
-def book_view(path, m):
-    c = cell()
+def book_view(c):
     book_backdrop(c)
-    return c.svg()
 
 
 @picture("world/Key_Go")
@@ -195,9 +177,7 @@ def key_go(path, m):
     return c.svg()
 
 
-@picture("views/BOOKKEY")
-def bookkey(path, m):
-    c = cell()
+def bookkey(c):
     c.rect(0, 0, 704, 604, LEATHER, stroke=None)
     c.rect(-260, 0, 40, 604, shade(LEATHER, 0.25), stroke=None)
     c.rect(0, 0, 360, 420, BRASS, r=40)
@@ -205,15 +185,11 @@ def bookkey(path, m):
     for sx, sy in ((-130, 160), (130, 160), (-130, -160), (130, -160)):
         c.circle(sx, sy, 12, shade(BRASS, 0.2), sw=2)
     keyhole(c, 0, 0, 1.2, outline=True)
-    return c.svg()
 
 
-@picture("views/BOOKOPEN")
-def bookopen(path, m):
-    c = cell()
+def bookopen(c):
     c.rect(0, 0, 704, 604, HONEY, stroke=None)
     c.rect(0, 20, 660, 470, LEATHER, r=20)
-    return c.svg()
 
 
 def corner(c, x, y, k):
@@ -255,9 +231,7 @@ def hexagon(c, x, y, r, colour="#8C8680"):
     c.circle(x, y, r * 0.45, shade(colour, 0.2), sw=2)
 
 
-@picture("views/YUKA")
-def yuka(path, m):
-    c = cell()
+def yuka(c):
     boards(c, -352, -302, 352, 302, FLOOR, n=6)
     c.poly([(-250, 100), (250, 100), (290, -200), (-290, -200)], SLAB)
     with c.at(0, -40, 0.62, ky=0.55):
@@ -265,7 +239,6 @@ def yuka(path, m):
         c.circle(-20, -30, 110, shade(IRON, 0.2))
         c.line([(-20, -30), (210, 80)], shade(IRON, 0.4), 10)
         hexagon(c, 210, 80, 52)
-    return c.svg()
 
 
 @picture("world/Nezi2Hiki_Go")
@@ -276,12 +249,9 @@ def nezi2_hiki(path, m):
     return c.svg()
 
 
-@picture("views/YUKAPASS")
-def yukapass(path, m):
-    c = cell()
+def yukapass(c):
     boards(c, -352, -302, 352, 302, FLOOR, n=6)
     floor_slab(c, 0, 0, 1.0)
-    return c.svg()
 
 
 @picture("world/Nezi2_Go")
@@ -306,9 +276,7 @@ def tama_hiki(path, m):
     return c.svg()
 
 
-@picture("views/YUKAPASSUP")
-def yukapassup(path, m):
-    c = cell()
+def yukapassup(c):
     c.rect(0, 0, 704, 604, "#2A2522", stroke=None)
     c.circle(0, 40, 300, "#3B3430", stroke=None)
     # the idle wheels of the mechanism around the empty axle
@@ -317,7 +285,6 @@ def yukapassup(path, m):
     c.rect(0, -230, 640, 150, "#3B3430", r=20, sw=2)
     c.circle(0, 40, 26, IRON)
     c.circle(0, 40, 10, DARK, stroke=None)
-    return c.svg()
 
 
 @picture("world/Tama_Go")
@@ -328,9 +295,7 @@ def tama(path, m):
     return c.svg()
 
 
-@picture("views/YUKAPASSOPEN")
-def yukapassopen(path, m):
-    c = cell()
+def yukapassopen(c):
     boards(c, -352, -302, 352, 302, FLOOR, n=6)
     # the slab tipped up on its hinge at the back
     c.poly([(-300, 160), (300, 160), (260, 300), (-260, 300)], SLAB)
@@ -347,34 +312,24 @@ def yukapassopen(path, m):
         c.circle(140 + hx, -40 + hy, 30, "#E9BE3C" if filled else "#3A3330", sw=2.5)
         if filled:
             c.circle(140 + hx, -40 + hy, 20, None, stroke=shade("#E9BE3C", 0.3), sw=2)
-    return c.svg()
 
 
-@picture("views/KADANPASS")
-def kadanpass(path, m):
-    c = cell()
+def kadanpass(c):
     bricks(c, -352, -302, 352, 302, h=40, w=96)
     with c.at(0, 0, 1.0):
         c.rect(0, 0, 520, 700, WALNUT, r=14)
     kadan_cabinet(c, 0, 0, 1.0)
-    return c.svg()
 
 
-@picture("views/KADANPASSUP")
-def kadanpassup(path, m):
-    c = cell()
+def kadanpassup(c):
     c.rect(0, 0, 704, 604, HONEY, stroke=None)
     c.rect(0, 0, 660, 560, shade(HONEY, 0.06), sw=2, r=10)
-    return c.svg()
 
 
-@picture("views/KADANPASSOPEN")
-def kadanpassopen(path, m):
-    c = cell()
+def kadanpassopen(c):
     bricks(c, -352, -302, 352, 302, h=40, w=96)
     kadan_cabinet(c, 0, 0, 1.0, open_=True)
     c.poly([(-250, 320), (-350, 280), (-350, -280), (-250, -320)], HONEY)
-    return c.svg()
 
 
 # The corner boards -----------------------------------------------------------------------------
@@ -393,18 +348,13 @@ def corner_boards(c, letters, lit):
                 c.line([(x - 30 + j * 14, -60 + j * 9), (x - 14 + j * 12, -20 + j * 7)], shade(colour, 0.15), 2)
 
 
-@picture("views/YUKAMOZI")
-def yukamozi(path, m):
-    c = cell()
+def yukamozi(c):
     c.rect(0, 0, 704, 604, shade(FLOOR, 0.4), stroke=None)
     corner_boards(c, False, False)
     c.rect(0, 280, 704, 60, shade(TERRA, 0.4), stroke=None)
-    return c.svg()
 
 
-@picture("views/YUKAMOZIUP")
-def yukamoziup(path, m):
-    c = cell()
+def yukamoziup(c):
     c.rect(0, 0, 704, 604, FLOOR, stroke=None)
     corner_boards(c, True, True)
     # the round lens vignette
@@ -413,4 +363,26 @@ def yukamoziup(path, m):
     c.path(d, "#1A1410", None, evenodd=True)
     c.path("M 0,290 C 160,290 330,170 330,-10 C 330,-190 160,-300 0,-300 C -160,-300 -330,-190 -330,-10 "
            "C -330,170 -160,290 0,290 Z", None, BRASS, 14)
-    return c.svg()
+
+
+# The room's views in this module and what draws each on its cell.
+VIEWS = {
+    "TOU": tou,
+    "DESK": desk_view,
+    "ALFPASS": alfpass,
+    "ALFPASSUP": alfpassup,
+    "ALFPASSOPEN": alfpassopen,
+    "BOOK": book_view,
+    "BOOKKEY": bookkey,
+    "BOOKOPEN": bookopen,
+    "YUKA": yuka,
+    "YUKAPASS": yukapass,
+    "YUKAPASSUP": yukapassup,
+    "YUKAPASSOPEN": yukapassopen,
+    "KADANPASS": kadanpass,
+    "KADANPASSUP": kadanpassup,
+    "KADANPASSOPEN": kadanpassopen,
+    "YUKAMOZI": yukamozi,
+    "YUKAMOZIUP": yukamoziup,
+}
+views(VIEWS)
