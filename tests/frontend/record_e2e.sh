@@ -19,7 +19,15 @@ fi
 
 work=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+# A game left running is stopped, and killed when it does not stop: without its display it
+# would spin on.
+stop() {
+  [ -n "$pid" ] || return
+  kill "$pid" 2>/dev/null
+  for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || return; sleep 0.3; done
+  kill -9 "$pid" 2>/dev/null
+}
+trap 'stop; rm -rf "$work"' EXIT
 save=$work/save.db record=$work/session.tscript log=$work/stderr.log
 fail() { echo "FAIL: $*"; echo "--- tobira's standard error:"; cat "$log"; exit 1; }
 key() { sqlite3 "$save" "SELECT value FROM prefs WHERE key = '$1'" 2>/dev/null; }
