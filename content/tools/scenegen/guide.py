@@ -139,10 +139,10 @@ def build_hints(scene):
     # Inside the panel's inner frame (18 units in), top to bottom: the goal (two lines, left of the
     # close button), the locks count and the hints used side by side, the nudge (three lines), the
     # clue and the answer (four lines each, the longest in the table), each with room to spare.
-    scene.obj("Hint_Goal", parent="Hint_Panel", position=[0, 247], size=[520, 70], text=text("", READ, INK))
-    scene.obj("Hint_Progress", parent="Hint_Panel", position=[-150, 192], size=[350, 36],
+    scene.obj("Hint_Goal", parent="Hint_Panel", position=[0, 244], size=[520, 70], text=text("", READ, INK))
+    scene.obj("Hint_Progress", parent="Hint_Panel", position=[-150, 190], size=[350, 36],
               text=text("", READ, INK))
-    scene.obj("Hint_Used", parent="Hint_Panel", position=[180, 192], size=[270, 36], text=text("", READ, INK))
+    scene.obj("Hint_Used", parent="Hint_Panel", position=[180, 190], size=[270, 36], text=text("", READ, INK))
     for k, (y, h) in enumerate(((110, 120), (-37, 156), (-202, 156)), start=1):
         row_button(scene, f"Hint_Step{k}", "Hint_Panel", y, "", [f"HintPanel.Reveal{k}"], size=(660, h))
     hp = scene.component("HintPanel", "HintPanel")
