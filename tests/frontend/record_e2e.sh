@@ -48,7 +48,8 @@ out=$("$tobira" play --save "$save" --record "$work/no/such/folder/r.tscript" 2>
 echo "refused: $out"
 
 export TOBIRA_LAUNCH_TIMES=1
-"$tobira" play --save "$save" --record "$record" 2>"$log" &
+# Under `timeout`, so that a game the test lost hold of cannot outlive it by more than a minute.
+timeout -k 5 90 "$tobira" play --save "$save" --record "$record" 2>"$log" &
 pid=$!
 wait_for 40 started || fail "no first frame within 40 s"
 wid=$(xdotool search --sync --onlyvisible --name '^Tobira$' | head -n1)
