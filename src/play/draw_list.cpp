@@ -167,7 +167,10 @@ void DrawList::addAdverts(Host& host, Rect canvas) {
 void DrawList::addNotice(const Host& host, Rect canvas) {
   const char* text = host.saveNotice();
   if (!*text) return;
-  const Rect band{canvas.left + 24, canvas.top - 24 - 132, canvas.right - 24, canvas.top - 24};
+  // Just under the banner strip: the banner (and its home and advert marks) stays in sight for
+  // as long as saving fails, which may be the whole run.
+  const float top = std::min(canvas.top, kBannerRect.bottom) - 8;
+  const Rect band{canvas.left + 24, top - 132, canvas.right - 24, top};
   DrawRecord r;
   r.kind = DrawKind::Fill;
   r.rect = band;

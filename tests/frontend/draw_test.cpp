@@ -5,9 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "frontend/scene_drawer.h"
+#include "play/house_ads.h"
 #include "frontend/screenshot.h"
 #include "frontend_fixture.h"
 
@@ -255,8 +257,9 @@ TEST_F(DrawTest, UnreadablePictureIsWarnedOnceAndTheRestIsDrawn) {
 namespace tobira::frontend::testing {
 namespace {
 
-// The host's word about saving is drawn by the window as the page draws it: a dark band at the
-// top with its line, over the scene, and gone once saving works again and the all-clear passed.
+// The host's word about saving is drawn by the window as the page draws it: a dark band under the
+// banner with its line, over the scene, leaving the banner in sight, and gone once saving works
+// again and the all-clear passed.
 TEST(NoticeDrawTest, TheSaveNoticeIsDrawnOverTheSceneAndGoesAway) {
   char dir[] = "/tmp/tobira-notice-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -270,11 +273,13 @@ TEST(NoticeDrawTest, TheSaveNoticeIsDrawnOverTheSceneAndGoesAway) {
   host->loadSceneNow("Draw");
   host->frame();
   Viewport v(host->canvasSize(), 720, 1280);
-  const Vec2 bandCorner{host->canvasSize().x / 2 - 40, host->canvasSize().y / 2 - 40};
+  const float bandTop = std::min(host->canvasSize().y / 2, kBannerRect.bottom) - 8;
+  const Vec2 bandCorner{host->canvasSize().x / 2 - 40, bandTop - 16};
+  const Vec2 inBanner{0, (kBannerRect.bottom + kBannerRect.top) / 2};
   auto glyphs = [&](SDL_Surface* s) {
     int lit = 0;
     for (float x = -300; x < 300; x += 2)
-      for (float y = host->canvasSize().y / 2 - 150; y < host->canvasSize().y / 2 - 30; y += 2) {
+      for (float y = bandTop - 126; y < bandTop - 6; y += 2) {
         Rgb p = canvasPixel(s, v, Vec2{x, y});
         if (p.r > 200 && p.g > 200 && p.b > 150) ++lit;
       }
@@ -294,6 +299,8 @@ TEST(NoticeDrawTest, TheSaveNoticeIsDrawnOverTheSceneAndGoesAway) {
   EXPECT_TRUE(canvasPixel(failing.get(), v, bandCorner).near(Rgb{31, 20, 13}, 12))
       << canvasPixel(failing.get(), v, bandCorner);
   EXPECT_GT(glyphs(failing.get()), 50) << "no line in the band";
+  EXPECT_TRUE(canvasPixel(failing.get(), v, inBanner).near(canvasPixel(before.get(), v, inBanner), 0))
+      << "the band hides the banner";
 
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
