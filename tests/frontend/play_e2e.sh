@@ -19,7 +19,8 @@ if [ -z "${TOBIRA_E2E_INNER:-}" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+# A game that outlives a failed step would spin once the display is gone: TERM, then KILL.
+trap 'kill "$pid" 2>/dev/null; sleep 1; kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 save=$work/save.db
 log=$work/stderr.log
 fail() { echo "FAIL: $*"; echo "--- tobira's standard error:"; cat "$log"; exit 1; }
