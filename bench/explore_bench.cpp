@@ -19,8 +19,8 @@ void BM_Explore(benchmark::State& state) {
     tobira::explore::run(o, out, err);
     benchmark::DoNotOptimize(out.str().size());
   }
-  state.counters["states"] = benchmark::Counter(static_cast<double>(o.limit) * static_cast<double>(state.iterations()),
-                                                benchmark::Counter::kIsRate);
+  state.counters["states"] = benchmark::Counter(
+      static_cast<double>(o.limit) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(o.threads ? std::to_string(o.threads) + " thread(s)" : "every core");
 }
 BENCHMARK(BM_Explore)->Args({100, 1})->Args({800, 0})->Unit(benchmark::kSecond)->UseRealTime();

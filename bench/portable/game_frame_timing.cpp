@@ -38,8 +38,8 @@ Figures measure(int batches, int frames, Step step) {
 }
 
 void report(const char* what, const Figures& f) {
-  std::printf("%-28s median %8.0f ns  (min %.0f, max %.0f)  allocs/frame %.3f\n", what, f.median, f.low, f.high,
-              f.allocations);
+  std::printf("%-28s median %8.0f ns  (min %.0f, max %.0f)  allocs/frame %.3f\n", what, f.median, f.low,
+              f.high, f.allocations);
 }
 
 }  // namespace

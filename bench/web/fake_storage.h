@@ -47,16 +47,26 @@ EM_JS(int, tobira_fake_storage_equals, (const char* key, const char* text), {
 
 namespace tobira::web::fake {
 
-inline void install(double quotaChars) { tobira_fake_storage_install(quotaChars); }
-inline void throwing(bool on) { tobira_fake_storage_throwing(on); }
+inline void install(double quotaChars) {
+  tobira_fake_storage_install(quotaChars);
+}
+inline void throwing(bool on) {
+  tobira_fake_storage_throwing(on);
+}
 // A value put straight into storage, as an earlier visit (or damage) left it: `head`, then
 // `count` times `fill`.
-inline void put(const char* key, const char* value) { tobira_fake_storage_put(key, value, 0, 0); }
+inline void put(const char* key, const char* value) {
+  tobira_fake_storage_put(key, value, 0, 0);
+}
 inline void putRepeated(const char* key, const char* head, char fill, int count) {
   tobira_fake_storage_put(key, head, fill, count);
 }
 // The value's length, -1 when absent; whether it equals `text`.
-inline int length(const char* key) { return tobira_fake_storage_length(key); }
-inline bool equals(const char* key, const char* text) { return tobira_fake_storage_equals(key, text) != 0; }
+inline int length(const char* key) {
+  return tobira_fake_storage_length(key);
+}
+inline bool equals(const char* key, const char* text) {
+  return tobira_fake_storage_equals(key, text) != 0;
+}
 
 }  // namespace tobira::web::fake

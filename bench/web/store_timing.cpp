@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   tobira::web::useBrowserStorage(true);
   tobira::web::fake::install(1e9);
   std::string saved = "{";
-  for (int i = 0; i < keys; ++i) saved += (i ? ",\"KEY_EXTRA_" : "\"KEY_EXTRA_") + std::to_string(i) + "\":" + std::to_string(i);
+  for (int i = 0; i < keys; ++i)
+    saved += (i ? ",\"KEY_EXTRA_" : "\"KEY_EXTRA_") + std::to_string(i) + "\":" + std::to_string(i);
   saved += "}";
   tobira::web::fake::put("tobira.save", saved.c_str());
   std::ostringstream warnings;
@@ -39,8 +40,9 @@ int main(int argc, char** argv) {
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("store with %d keys (%zu characters): open %.1f ms; commit of 2 changed keys: median %.2f ms, "
-              "p95 %.2f ms, max %.2f ms over %d commits\n",
-              keys, saved.size(), openMs, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), commits);
+  std::printf(
+      "store with %d keys (%zu characters): open %.1f ms; commit of 2 changed keys: median %.2f ms, "
+      "p95 %.2f ms, max %.2f ms over %d commits\n",
+      keys, saved.size(), openMs, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), commits);
   return store->commitsWritten() == static_cast<std::uint64_t>(commits) ? 0 : 1;
 }

@@ -94,8 +94,9 @@ class Tour {
       const bool rasterized = screen_->drawer().pictures().rasterizations() != r0;
       if (into == &figures.tapFrames && why) {
         char line[300];
-        std::snprintf(line, sizeof line, "%.1f ms, %d frames after tap %d, %s; at the tap %d frames settled, %s; %s",
-                      ms(spent), sinceTap_, taps_, lastTap_.c_str(), settledAtTap_,
+        std::snprintf(line, sizeof line,
+                      "%.1f ms, %d frames after tap %d, %s; at the tap %d frames settled, %s; %s", ms(spent),
+                      sinceTap_, taps_, lastTap_.c_str(), settledAtTap_,
                       busyAtTap_ ? "looking ahead" : "look ahead done",
                       rasterized ? "rasterized in the frame" : "nothing rasterized");
         slowest.emplace_back(ms(spent), line);

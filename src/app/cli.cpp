@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iomanip>
-#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/explore.h"
@@ -309,8 +309,9 @@ double boundedNumber(const Parsed& p, const std::string& name, double least, dou
   std::ostringstream range;
   range << least << " to " << std::fixed << std::setprecision(0) << most;
   if (used != text->size() || !std::isfinite(v) || v < least || v > most || (whole && v != std::floor(v)))
-    throw BadFile("tobira explore: " + name + " must be " + (whole ? "a whole number" : "a number of seconds") +
-                  " from " + range.str() + ", got " + *text);
+    throw BadFile("tobira explore: " + name + " must be " +
+                  (whole ? "a whole number" : "a number of seconds") + " from " + range.str() + ", got " +
+                  *text);
   return v;
 }
 
@@ -320,8 +321,8 @@ int cmdExplore(const std::vector<std::string>& args, const CommandDefaults& d, s
   if (!p.plain.empty()) throw UsageError("tobira explore takes no argument " + p.plain[0]);
   explore::Options o;
   o.contentDir = value(p, "--content").value_or(d.contentDir);
-  o.limit = static_cast<std::size_t>(
-      boundedNumber(p, "--limit", 1, static_cast<double>(explore::kMostStates), true, static_cast<double>(o.limit)));
+  o.limit = static_cast<std::size_t>(boundedNumber(p, "--limit", 1, static_cast<double>(explore::kMostStates),
+                                                   true, static_cast<double>(o.limit)));
   o.seconds = boundedNumber(p, "--seconds", 0.001, explore::kMostSeconds, false, o.seconds);
   o.threads = static_cast<int>(boundedNumber(p, "--threads", 1, 1024, true, 0));
   o.outFile = value(p, "--out").value_or("");

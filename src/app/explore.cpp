@@ -51,9 +51,9 @@ struct Spot {
 
 struct Info {
   int goal = -1;
-  std::uint64_t done = 0;   // the hint entries whose done condition holds
-  std::uint32_t open = 0;   // the locks opened, one bit each
-  std::uint32_t clue = 0;   // the locks whose clue is in view and closed
+  std::uint64_t done = 0;  // the hint entries whose done condition holds
+  std::uint32_t open = 0;  // the locks opened, one bit each
+  std::uint32_t clue = 0;  // the locks whose clue is in view and closed
 };
 
 struct Found {
@@ -263,8 +263,10 @@ class Worker {
     if (!host_->activeInHierarchy(i)) return;
     SceneObject o = host_->handle(i);
     Vec2 centre = host_->worldRect(o).centre();
-    if (!canvas.contains(centre) || !host_->clipRect(o).contains(centre) || !(host_->hitTest(centre) == o)) return;
-    std::size_t k = static_cast<std::size_t>(std::find(buttons_.begin(), buttons_.end(), i) - buttons_.begin());
+    if (!canvas.contains(centre) || !host_->clipRect(o).contains(centre) || !(host_->hitTest(centre) == o))
+      return;
+    std::size_t k =
+        static_cast<std::size_t>(std::find(buttons_.begin(), buttons_.end(), i) - buttons_.begin());
     out.push_back(Spot{centre, k < buttonDevice_.size() ? buttonDevice_[k] : -1});
   }
 
@@ -377,7 +379,8 @@ class Worker {
     bool clean = true;  // the host is in `s_` but for the device's positions
     auto pathTo = [&](std::uint32_t p, std::vector<Tap>& path) {
       path.clear();
-      for (std::uint32_t at = p; positions[at].parent != kNone; at = positions[at].parent) path.push_back(positions[at].tap);
+      for (std::uint32_t at = p; positions[at].parent != kNone; at = positions[at].parent)
+        path.push_back(positions[at].tap);
       std::reverse(path.begin(), path.end());
     };
     ++local.searches;
@@ -423,8 +426,8 @@ class Worker {
     }
     local.positions += positions.size();
     if (std::getenv("TOBIRA_EXPLORE_DEBUG") && positions.size() > 1000)
-      std::fprintf(stderr, "device %s in %s: %zu positions, %zu found\n", dev.name.c_str(), codec_->view(s_).c_str(),
-                   positions.size(), out.size());
+      std::fprintf(stderr, "device %s in %s: %zu positions, %zu found\n", dev.name.c_str(),
+                   codec_->view(s_).c_str(), positions.size(), out.size());
     // Sound only when every position leads back to the one the player came in with.
     std::vector<std::vector<std::uint32_t>> back(positions.size());
     for (auto [a, b] : moves) back[b].push_back(a);
@@ -515,8 +518,9 @@ struct Analysis {
   std::vector<std::uint32_t> deadEnds;
 };
 
-std::string scriptFor(const Graph& g, std::uint32_t node, const std::vector<Tap>* then, const StateCodec& codec,
-                      const Rules& rules, int startFrames, const std::string& title) {
+std::string scriptFor(const Graph& g, std::uint32_t node, const std::vector<Tap>* then,
+                      const StateCodec& codec, const Rules& rules, int startFrames,
+                      const std::string& title) {
   std::vector<const std::vector<Tap>*> legs;
   std::vector<bool> relaunch;
   for (std::uint32_t at = node; at != kNone && g.nodes[at].parent != kNone; at = g.nodes[at].parent)
@@ -524,7 +528,8 @@ std::string scriptFor(const Graph& g, std::uint32_t node, const std::vector<Tap>
   std::reverse(legs.begin(), legs.end());
   std::ostringstream o;
   o << "# " << title << "\n";
-  o << "# Written by tobira explore: from a new game, each tap at its canvas point and the frames run after it.\n";
+  o << "# Written by tobira explore: from a new game, each tap at its canvas point and the frames run after "
+       "it.\n";
   o << "store clear\nlaunch " << rules.scene << "\nframes " << startFrames << "\n";
   auto emit = [&](const std::vector<Tap>& taps) {
     for (const Tap& t : taps) {
@@ -552,7 +557,8 @@ std::string scriptFor(const Graph& g, std::uint32_t node, const std::vector<Tap>
   return o.str();
 }
 
-void reverseReach(const Graph& g, const std::vector<std::vector<std::uint32_t>>& back, std::vector<bool>& mark) {
+void reverseReach(const Graph& g, const std::vector<std::vector<std::uint32_t>>& back,
+                  std::vector<bool>& mark) {
   std::vector<std::uint32_t> queue;
   for (std::uint32_t i = 0; i < mark.size(); ++i)
     if (mark[i]) queue.push_back(i);
@@ -577,7 +583,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     const auto scene = std::filesystem::path(options.contentDir) / "scenes" / (rules.scene + ".json");
     if (!std::filesystem::is_regular_file(scene, ec)) {
-      err << "tobira explore: " << options.contentDir << " is not the game's content (no " << scene.string() << ")\n";
+      err << "tobira explore: " << options.contentDir << " is not the game's content (no " << scene.string()
+          << ")\n";
       return 2;
     }
   }
@@ -633,7 +640,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
       g.buckets.erase(first);
       std::sort(todo.begin(), todo.end());
       todo.erase(std::unique(todo.begin(), todo.end()), todo.end());
-      if (debug) err << "taps " << dist << ": " << todo.size() << " to expand, " << g.nodes.size() << " states\n";
+      if (debug)
+        err << "taps " << dist << ": " << todo.size() << " to expand, " << g.nodes.size() << " states\n";
       std::atomic<std::size_t> nextJob{0};
       std::vector<std::thread> pool;
       std::vector<LocalStats> locals(workers.size());
@@ -756,7 +764,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   resumeAll();
   // A few resumes checked against a real scene load.
   if (failure.empty() && !resumeSource.empty()) {
-    for (std::size_t k = 0; k < resumeSource.size() && resumeChecks < 24; k += std::max<std::size_t>(1, resumeSource.size() / 24)) {
+    for (std::size_t k = 0; k < resumeSource.size() && resumeChecks < 24;
+         k += std::max<std::size_t>(1, resumeSource.size() / 24)) {
       if (resumeTarget[k] == kNone) continue;
       ++resumeChecks;
       try {
@@ -797,7 +806,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
       searchGraph(lg, done, &hit);
       if (debug) err << "leg " << leg << " goal " << goal << ": " << lg.nodes.size() << " states\n";
       if (!hit) {
-        guidedProblem = stopped ? "stopped: " + stopReason : "the goal cannot be done from where the previous ended";
+        guidedProblem =
+            stopped ? "stopped: " + stopReason : "the goal cannot be done from where the previous ended";
         break;
       }
       // The nearest state where it is done (or the ending, if nearer).
@@ -808,12 +818,15 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         const Node& nd = lg.nodes[i];
         if (nd.endTaps >= 0 && (bestTaps < 0 || static_cast<int>(nd.dist) + nd.endTaps < bestTaps))
           best = i, bestTaps = static_cast<int>(nd.dist) + nd.endTaps, toEnd = true;
-        if (nd.dist > 0 && done(nd) && nd.endTaps < 0 && (bestTaps < 0 || static_cast<int>(nd.dist) < bestTaps))
+        if (nd.dist > 0 && done(nd) && nd.endTaps < 0 &&
+            (bestTaps < 0 || static_cast<int>(nd.dist) < bestTaps))
           best = i, bestTaps = static_cast<int>(nd.dist), toEnd = false;
       }
       std::vector<const std::vector<Tap>*> legs;
-      for (std::uint32_t at = best; lg.nodes[at].parent != kNone; at = lg.nodes[at].parent) legs.push_back(&lg.nodes[at].taps);
-      for (auto it = legs.rbegin(); it != legs.rend(); ++it) guidedPath.insert(guidedPath.end(), (*it)->begin(), (*it)->end());
+      for (std::uint32_t at = best; lg.nodes[at].parent != kNone; at = lg.nodes[at].parent)
+        legs.push_back(&lg.nodes[at].taps);
+      for (auto it = legs.rbegin(); it != legs.rend(); ++it)
+        guidedPath.insert(guidedPath.end(), (*it)->begin(), (*it)->end());
       ++guidedLegs;
       if (toEnd) {
         guidedPath.insert(guidedPath.end(), lg.nodes[best].endPath.begin(), lg.nodes[best].endPath.end());
@@ -957,11 +970,12 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   std::size_t lostClues = 0;
   for (const auto& l : locks) lostClues += l.lost + (l.seen || !complete ? 0 : 1);
   report << "tobira explore: " << options.contentDir << ", scene " << rules.scene << "\n";
-  report << "states: " << n << ", edges: " << g.edges << "; device positions searched inside their views: "
-         << local.positions << " at " << local.searches << " states (" << local.moves << " taps)\n";
-  report << std::fixed << std::setprecision(1) << "time: " << seconds << " s (the search " << searchSeconds << " s) on " << workers.size()
-         << " threads, " << std::setprecision(0) << (searchSeconds > 0 ? static_cast<double>(n) / searchSeconds : 0)
-         << " states a second\n";
+  report << "states: " << n << ", edges: " << g.edges
+         << "; device positions searched inside their views: " << local.positions << " at " << local.searches
+         << " states (" << local.moves << " taps)\n";
+  report << std::fixed << std::setprecision(1) << "time: " << seconds << " s (the search " << searchSeconds
+         << " s) on " << workers.size() << " threads, " << std::setprecision(0)
+         << (searchSeconds > 0 ? static_cast<double>(n) / searchSeconds : 0) << " states a second\n";
   report << "complete: " << (complete ? "yes" : "no");
   if (!complete) {
     report << " (" << (stopped ? stopReason : std::string("every state expanded"));
@@ -971,8 +985,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   }
   report << "\n";
   report << "device abstraction: "
-         << (sound ? "held (every position of every device searched returns to the one the player came in with)"
-                   : std::to_string(local.unsound) + " searches where it does not hold, e.g. " + local.unsoundExample)
+         << (sound
+                 ? "held (every position of every device searched returns to the one the player came in with)"
+                 : std::to_string(local.unsound) + " searches where it does not hold, e.g. " +
+                       local.unsoundExample)
          << "\n";
   report << "ending: ";
   if (fewest >= 0)
@@ -991,23 +1007,27 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     if (!locks[k].seen)
       report << (complete ? "no (its clue is never seen with the lock closed)\n" : "not yet seen\n");
     else if (locks[k].lost)
-      report << "no, lost in " << locks[k].lost << " of " << locks[k].closedStates << " states with it closed\n";
+      report << "no, lost in " << locks[k].lost << " of " << locks[k].closedStates
+             << " states with it closed\n";
     else
       report << "yes (" << locks[k].closedStates << " states with it closed)\n";
   }
   if (rules.hints) {
-    report << "hint goal in every state: " << (noGoal ? "no, " + std::to_string(noGoal) + " states without one" : "yes")
-           << "\n";
+    report << "hint goal in every state: "
+           << (noGoal ? "no, " + std::to_string(noGoal) + " states without one" : "yes") << "\n";
     report << "following the goal makes progress: "
-           << (goalStuck ? "no, in " + std::to_string(goalStuck) + " states its done condition cannot be reached"
-                         : "yes (its done condition is reachable from every state)")
+           << (goalStuck
+                   ? "no, in " + std::to_string(goalStuck) + " states its done condition cannot be reached"
+                   : "yes (its done condition is reachable from every state)")
            << "\n";
   }
   report << "resumed games: " << resumesDone << " saves quit and continued; " << resumesLanded
          << " land on states of the graph, " << resumesNew << " on states the search had not met by play; "
          << (resumeDead ? std::to_string(resumeDead) + " cannot reach the ending"
-                     : complete ? "all reach the ending" : "none found that cannot reach the ending") << "; "
-         << resumeChecks - resumeMismatch << " of " << resumeChecks << " checked against a real scene load agree\n";
+             : complete ? "all reach the ending"
+                        : "none found that cannot reach the ending")
+         << "; " << resumeChecks - resumeMismatch << " of " << resumeChecks
+         << " checked against a real scene load agree\n";
   std::string warnings = workers[0]->warnings();
   if (!warnings.empty()) report << "warnings from the game:\n" << warnings;
 
@@ -1027,28 +1047,33 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   if (guidedTaps >= 0) {
     Graph none;
     none.nodes.emplace_back();
-    emitScript("hints", scriptFor(none, 0, &guidedPath, codec, rules, startFrames,
-                                  "The ending by following the hint goals: " + std::to_string(guidedTaps) + " taps"));
+    emitScript("hints",
+               scriptFor(none, 0, &guidedPath, codec, rules, startFrames,
+                         "The ending by following the hint goals: " + std::to_string(guidedTaps) + " taps"));
   }
   if (fewestFrom != kNone && !stem.empty())
-    emitScript("ending", scriptFor(g, fewestFrom, &g.nodes[fewestFrom].endPath, codec, rules, startFrames,
-                                   "The fewest taps from a new game to the ending: " + std::to_string(fewest)));
+    emitScript("ending",
+               scriptFor(g, fewestFrom, &g.nodes[fewestFrom].endPath, codec, rules, startFrames,
+                         "The fewest taps from a new game to the ending: " + std::to_string(fewest)));
   for (std::size_t k = 0; k < dead.size() && k < 100; ++k)
     emitScript("deadend-" + std::to_string(k + 1),
                scriptFor(g, dead[k], nullptr, codec, rules, startFrames,
                          "Dead end " + std::to_string(k + 1) + ": from here the ending cannot be reached."));
   for (std::size_t k = 0; k < locks.size(); ++k)
     if (locks[k].example != kNone)
-      emitScript("clue-" + std::to_string(k + 1),
-                 scriptFor(g, locks[k].example, nullptr, codec, rules, startFrames,
-                           "Here the clue of " + rules.locks[k].name + " can no longer be seen before it opens."));
+      emitScript(
+          "clue-" + std::to_string(k + 1),
+          scriptFor(g, locks[k].example, nullptr, codec, rules, startFrames,
+                    "Here the clue of " + rules.locks[k].name + " can no longer be seen before it opens."));
   if (noGoalExample != kNone)
-    emitScript("no-goal", scriptFor(g, noGoalExample, nullptr, codec, rules, startFrames, "A state without a hint goal."));
+    emitScript("no-goal", scriptFor(g, noGoalExample, nullptr, codec, rules, startFrames,
+                                    "A state without a hint goal."));
   if (stuckExample != kNone)
     emitScript("goal-stuck", scriptFor(g, stuckExample, nullptr, codec, rules, startFrames,
                                        "A state whose hint goal cannot be done from here."));
-  const bool failed = !dead.empty() || lostClues || noGoal || goalStuck || resumeDead || !sound || resumeMismatch ||
-                      (fewest < 0 && complete) || (!guidedProblem.empty() && guidedProblem.rfind("stopped", 0) != 0);
+  const bool failed = !dead.empty() || lostClues || noGoal || goalStuck || resumeDead || !sound ||
+                      resumeMismatch || (fewest < 0 && complete) ||
+                      (!guidedProblem.empty() && guidedProblem.rfind("stopped", 0) != 0);
   report << (failed ? "FAILED" : "passed") << (complete ? "" : " (as far as the search went)") << "\n";
   return failed ? 1 : 0;
 }

@@ -14,8 +14,8 @@ namespace tobira::explore {
 // its own in `explore.json` (the fixtures do).
 struct Rules {
   std::string scene = "GameScene";
-  std::string viewField;      // a text or int field: the view shown
-  std::string selectedField;  // an int field: the selected item (slot), 0 for none
+  std::string viewField;                   // a text or int field: the view shown
+  std::string selectedField;               // an int field: the selected item (slot), 0 for none
   std::vector<std::string> blockedFields;  // int fields: input is blocked while one is not 0
   // The ending: an object that shows once the ending has begun, or an int field reaching a value.
   std::string endedShown;

@@ -17,16 +17,19 @@ Rules gameRules() {
   r.blockedFields = {"MoveManager.NoBack_In", "MoveManager.NoBack2_In", "ItemManager.NoBack_In"};
   r.endedShown = "Clear_fadeout";
   // The clock, once started, swings its hand for ever; nothing reads where the hand is.
-  r.ambientSteps = {"MoveManager.CLOCK_2", "MoveManager.CLOCK_3", "MoveManager.CLOCK_4",
-                    "MoveManager.CLOCK_5", "MoveManager.CLOCK_6", "MoveManager.CLOCK_7",
+  r.ambientSteps = {"MoveManager.CLOCK_2",          "MoveManager.CLOCK_3",          "MoveManager.CLOCK_4",
+                    "MoveManager.CLOCK_5",          "MoveManager.CLOCK_6",          "MoveManager.CLOCK_7",
                     "MoveManager.clockHandForward", "MoveManager.clockHandBackward"};
   // A new game, the sound row (the settings store, beside the save) and the two-second outline
   // change nothing the game's progress reads.
-  r.skipButtons = {"Btn_Reset_Yes", "Btn_Settings_Sound", "Btn_Settings_Spots", "Btn_Guide_Hint", "Btn_Guide_Settings"};
+  r.skipButtons = {"Btn_Reset_Yes", "Btn_Settings_Sound", "Btn_Settings_Spots", "Btn_Guide_Hint",
+                   "Btn_Guide_Settings"};
   r.cosmeticTypes = {"MessageStrip", "PlayStats", "GuideSettings"};
-  r.cosmeticFields = {"MoveManager.BGM_In", "HintPanel.used", "HintPanel.shownSteps", "HintPanel.hasGoal",
-                      "HintPanel.shownGoal", "HintPanel.locksShown", "fadein.time", "fadeout.time"};
-  r.cosmeticKeys = {"KEY_BGM", "GUIDE_HINTS_USED", "GUIDE_HINT_GOAL", "GUIDE_HINT_STEPS", "GUIDE_TIME_PLAYED"};
+  r.cosmeticFields = {"MoveManager.BGM_In", "HintPanel.used",      "HintPanel.shownSteps",
+                      "HintPanel.hasGoal",  "HintPanel.shownGoal", "HintPanel.locksShown",
+                      "fadein.time",        "fadeout.time"};
+  r.cosmeticKeys = {"KEY_BGM", "GUIDE_HINTS_USED", "GUIDE_HINT_GOAL", "GUIDE_HINT_STEPS",
+                    "GUIDE_TIME_PLAYED"};
   r.cosmeticObjects = {"ClockHari_Go", "BGM", "BGM2"};
   const char* B = "ButtonPassManager.";
   auto dev = [&](std::string name, std::vector<std::string> fields, std::vector<std::string> handlers) {
@@ -91,7 +94,8 @@ Rules rulesFor(const std::string& contentDir) {
     r.cosmeticObjects = strings(j, "cosmeticObjects");
     if (j.contains("devices"))
       for (const auto& d : j.at("devices"))
-        r.devices.push_back(Rules::Device{d.at("name").get<std::string>(), strings(d, "fields"), strings(d, "handlers")});
+        r.devices.push_back(
+            Rules::Device{d.at("name").get<std::string>(), strings(d, "fields"), strings(d, "handlers")});
     if (j.contains("locks"))
       for (const auto& l : j.at("locks"))
         r.locks.push_back(Rules::Lock{l.at("name").get<std::string>(), l.at("flag").get<std::string>(),

@@ -56,7 +56,8 @@ constexpr std::uint32_t kObjectWords = 9;  // shown, x, y, z, picture, r, g, b, 
 
 }  // namespace
 
-StateCodec::StateCodec(Host& host, const Rules& rules, KeyTable& keys) : host_(host), rules_(rules), keys_(keys) {
+StateCodec::StateCodec(Host& host, const Rules& rules, KeyTable& keys)
+    : host_(host), rules_(rules), keys_(keys) {
   for (Component* c : host.components()) {
     const ObjectData* d = host.data(c->object());
     if (d && d->scene == host.sceneSerial()) comps_.push_back(c);
@@ -92,7 +93,8 @@ StateCodec::StateCodec(Host& host, const Rules& rules, KeyTable& keys) : host_(h
     cosmetic = listed(rules.cosmeticTypes, type) || listed(rules.cosmeticFields, s.label);
     if (!cosmetic) continue;
     bool isText = s.kind == Kind::Text || s.kind == Kind::TextArray;
-    for (std::uint32_t k = 0; k < s.count; ++k) (isText ? hashText_[s.text + k] : hashWord_[s.word + k]) = false;
+    for (std::uint32_t k = 0; k < s.count; ++k)
+      (isText ? hashText_[s.text + k] : hashWord_[s.word + k]) = false;
   }
   for (const std::string& name : rules.cosmeticObjects) {
     SceneObject o = host.findAny(name);
@@ -119,7 +121,8 @@ StateCodec::StateCodec(Host& host, const Rules& rules, KeyTable& keys) : host_(h
   // The rules' fields.
   const Slot* view = slotOfField(rules.viewField);
   if (!view || (view->kind != Kind::Text && view->kind != Kind::Int))
-    throw std::runtime_error("the view field " + rules.viewField + " is not a text or int field of the scene");
+    throw std::runtime_error("the view field " + rules.viewField +
+                             " is not a text or int field of the scene");
   viewIsText_ = view->kind == Kind::Text;
   viewText_ = view->text, viewWord_ = view->word;
   selectedWord_ = wordOfField(rules.selectedField);
@@ -224,7 +227,8 @@ const StateCodec::Slot* StateCodec::slotOfField(const std::string& ref) const {
 
 std::uint32_t StateCodec::wordOfField(const std::string& ref) const {
   const Slot* s = slotOfField(ref);
-  if (!s || s->kind != Kind::Int) throw std::runtime_error("no int field " + ref + " in scene " + rules_.scene);
+  if (!s || s->kind != Kind::Int)
+    throw std::runtime_error("no int field " + ref + " in scene " + rules_.scene);
   return s->word;
 }
 
@@ -256,7 +260,8 @@ void StateCodec::capture(Capture& out) {
         break;
       }
       case Kind::Text:
-        if (out.texts[s.text] != *static_cast<std::string*>(s.at)) out.texts[s.text] = *static_cast<std::string*>(s.at);
+        if (out.texts[s.text] != *static_cast<std::string*>(s.at))
+          out.texts[s.text] = *static_cast<std::string*>(s.at);
         break;
       case Kind::TextArray: {
         auto& a = *static_cast<Array<std::string>*>(s.at);
@@ -288,7 +293,8 @@ void StateCodec::capture(Capture& out) {
     auto it = localKeys_.find(std::string(key));
     int k = it != localKeys_.end() ? it->second : (localKeys_[std::string(key)] = keys_.index(key));
     std::size_t at = objectEnd_ + 2 * static_cast<std::size_t>(k);
-    if (at + 2 > out.words.size()) out.words.resize(objectEnd_ + 2 * static_cast<std::size_t>(keys_.size()), 0);
+    if (at + 2 > out.words.size())
+      out.words.resize(objectEnd_ + 2 * static_cast<std::size_t>(keys_.size()), 0);
     out.words[at] = 1;
     out.words[at + 1] = value;
   });
@@ -330,7 +336,8 @@ void StateCodec::restore(const Capture& in) {
         break;
       }
       case Kind::Text:
-        if (*static_cast<std::string*>(s.at) != in.texts[s.text]) *static_cast<std::string*>(s.at) = in.texts[s.text];
+        if (*static_cast<std::string*>(s.at) != in.texts[s.text])
+          *static_cast<std::string*>(s.at) = in.texts[s.text];
         break;
       case Kind::TextArray: {
         auto& a = *static_cast<Array<std::string>*>(s.at);
@@ -343,8 +350,8 @@ void StateCodec::restore(const Capture& in) {
         d->active = w[s.word] != 0;
         d->position = Vec3{unbits(w[s.word + 1]), unbits(w[s.word + 2]), unbits(w[s.word + 3])};
         d->image.picture = host_.assets().pictureById(w[s.word + 4]);
-        d->image.color = Color{unbits(w[s.word + 5]), unbits(w[s.word + 6]), unbits(w[s.word + 7]),
-                               unbits(w[s.word + 8])};
+        d->image.color =
+            Color{unbits(w[s.word + 5]), unbits(w[s.word + 6]), unbits(w[s.word + 7]), unbits(w[s.word + 8])};
         if (d->hasText && d->text.value != in.texts[s.text]) d->text.value = in.texts[s.text];
         break;
       }
@@ -364,7 +371,8 @@ void StateCodec::restore(const Capture& in) {
   for (std::size_t at = objectEnd_; at + 1 < in.words.size(); at += 2) {
     if (!in.words[at]) continue;
     const std::string& key = keyName((at - objectEnd_) / 2);
-    if (extra || store.getInt(key, ~in.words[at + 1]) != in.words[at + 1] || !store.has(key)) store.setInt(key, in.words[at + 1]);
+    if (extra || store.getInt(key, ~in.words[at + 1]) != in.words[at + 1] || !store.has(key))
+      store.setInt(key, in.words[at + 1]);
   }
   host_.scheduler().clear();
   for (const PendingStep& p : in.pending)
@@ -387,7 +395,8 @@ bool StateCodec::liveUnderWay() const {
     auto at = std::find(comps_.begin(), comps_.end(), c);
     if (at == comps_.end()) continue;
     const auto& steps = ambient_[static_cast<std::size_t>(at - comps_.begin())];
-    if (e.step < 0 || static_cast<std::size_t>(e.step) >= steps.size() || !steps[static_cast<std::size_t>(e.step)])
+    if (e.step < 0 || static_cast<std::size_t>(e.step) >= steps.size() ||
+        !steps[static_cast<std::size_t>(e.step)])
       return true;
   }
   return false;
@@ -504,7 +513,8 @@ int StateCodec::selected(const Capture& s) const {
   return s.words[selectedWord_];
 }
 bool StateCodec::blocked(const Capture& s) const {
-  return std::any_of(blockedWords_.begin(), blockedWords_.end(), [&](std::uint32_t w) { return s.words[w] != 0; });
+  return std::any_of(blockedWords_.begin(), blockedWords_.end(),
+                     [&](std::uint32_t w) { return s.words[w] != 0; });
 }
 bool StateCodec::ended(const Capture& s) const {
   return endedByObject_ ? s.words[endedWord_] != 0 : s.words[endedWord_] == rules_.endedValue;
@@ -560,12 +570,14 @@ std::vector<std::string> StateCodec::differences(const Capture& a, const Capture
       if (isText) {
         std::uint32_t i = s.text + k;
         if (hashedOnly && !hashText_[i]) continue;
-        if (a.texts[i] != b.texts[i]) out.push_back(s.label + "[" + std::to_string(k) + "] " + a.texts[i] + " / " + b.texts[i]);
+        if (a.texts[i] != b.texts[i])
+          out.push_back(s.label + "[" + std::to_string(k) + "] " + a.texts[i] + " / " + b.texts[i]);
       } else {
         std::uint32_t i = s.word + k;
         if (hashedOnly && !hashWord_[i]) continue;
         if (a.words[i] != b.words[i])
-          out.push_back(s.label + "[" + std::to_string(k) + "] " + std::to_string(a.words[i]) + " / " + std::to_string(b.words[i]));
+          out.push_back(s.label + "[" + std::to_string(k) + "] " + std::to_string(a.words[i]) + " / " +
+                        std::to_string(b.words[i]));
       }
     }
   }

@@ -34,7 +34,8 @@ struct Packed {
   std::vector<std::pair<std::uint32_t, std::string>> texts;
   std::vector<PendingStep> pending;
   std::size_t bytes() const {
-    std::size_t n = sizeof(*this) + words.capacity() * sizeof(words[0]) + pending.capacity() * sizeof(PendingStep);
+    std::size_t n =
+        sizeof(*this) + words.capacity() * sizeof(words[0]) + pending.capacity() * sizeof(PendingStep);
     for (const auto& t : texts) n += sizeof(t) + t.second.capacity();
     return n;
   }
@@ -113,11 +114,11 @@ class StateCodec {
   enum class Kind : std::uint8_t { Int, Bool, Float, IntArray, FloatArray, Text, TextArray, Object };
   struct Slot {
     Kind kind;
-    void* at = nullptr;         // field storage
-    std::uint32_t object = 0;   // host object index
-    std::uint32_t word = 0;     // first word
-    std::uint32_t count = 0;    // words (or texts) it takes
-    std::uint32_t text = 0;     // first text
+    void* at = nullptr;        // field storage
+    std::uint32_t object = 0;  // host object index
+    std::uint32_t word = 0;    // first word
+    std::uint32_t count = 0;   // words (or texts) it takes
+    std::uint32_t text = 0;    // first text
     std::string label;
   };
   void addField(Component& c, const FieldInfo& f);

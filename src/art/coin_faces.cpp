@@ -12,8 +12,8 @@ class CoinFaces : public Component {
  public:
   static constexpr int kKinds = 3;  // the coins from inventory slots 4, 6 and 8
 
-  SceneObject items;                // the object with the ItemManager
-  Array<Picture> faces{kKinds};     // copper, silver, gold: the kinds 1 ... 3 a place holds
+  SceneObject items;             // the object with the ItemManager
+  Array<Picture> faces{kKinds};  // copper, silver, gold: the kinds 1 ... 3 a place holds
 
   void update() override;
 

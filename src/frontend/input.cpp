@@ -8,8 +8,8 @@ namespace {
 constexpr std::int64_t kMousePointer = -1;
 }
 
-void PointerEvents::handle(const SDL_Event& e, const Viewport& v, int windowWidth, int windowHeight, Host& host,
-                           HouseAds* ads) {
+void PointerEvents::handle(const SDL_Event& e, const Viewport& v, int windowWidth, int windowHeight,
+                           Host& host, HouseAds* ads) {
   auto windowToPixels = [&](int x, int y) {
     float sx = windowWidth > 0 ? static_cast<float>(v.outputWidth) / static_cast<float>(windowWidth) : 1;
     float sy = windowHeight > 0 ? static_cast<float>(v.outputHeight) / static_cast<float>(windowHeight) : 1;
@@ -18,7 +18,9 @@ void PointerEvents::handle(const SDL_Event& e, const Viewport& v, int windowWidt
   auto fingerToPixels = [&](float x, float y) {
     return Vec2{x * static_cast<float>(v.outputWidth), y * static_cast<float>(v.outputHeight)};
   };
-  auto press = [&](std::int64_t pointer, Vec2 px) { taps_.press(pointer, v.toCanvas(px), v.insideCanvas(px)); };
+  auto press = [&](std::int64_t pointer, Vec2 px) {
+    taps_.press(pointer, v.toCanvas(px), v.insideCanvas(px));
+  };
   auto release = [&](std::int64_t pointer, Vec2 px) {
     taps_.release(pointer, v.toCanvas(px), v.insideCanvas(px), host, ads);
   };

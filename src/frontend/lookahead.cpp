@@ -239,8 +239,8 @@ bool GameSnapshot::takeGame(Host& live) {
   for (const Scheduler::Entry& e : steps) {
     auto at = std::find(comps.begin(), comps.end(), e.target.get());
     if (at == comps.end()) continue;  // a step of something already gone is dropped here too
-    pending.push_back(Step{static_cast<std::size_t>(at - comps.begin()), e.step,
-                           std::max<Micros>(e.due - live.now(), 0)});
+    pending.push_back(
+        Step{static_cast<std::size_t>(at - comps.begin()), e.step, std::max<Micros>(e.due - live.now(), 0)});
   }
   return true;
 }

@@ -49,8 +49,8 @@ struct GameSnapshot {
   std::vector<Object> objects;  // the scene's objects, tree order
   std::vector<Fields> components;
   std::vector<Step> pending;  // in the order they would run
-  std::vector<Vec2> taps;  // canvas points of the buttons the player can tap now
-  Viewport viewport;  // where the window draws the canvas
+  std::vector<Vec2> taps;     // canvas points of the buttons the player can tap now
+  Viewport viewport;          // where the window draws the canvas
   int maxSize = 4096;
   std::size_t byteLimit = 0;
   // Textures already made (sizeKey), kept and not made again, and the bytes each holds.

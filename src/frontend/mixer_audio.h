@@ -60,7 +60,7 @@ class MixerAudio : public AudioOut {
   std::ostream& warnings_;
   bool open_ = false;
   bool paused_ = false;
-  bool awaiting_ = false;  // made Later and not opened yet: plays wait
+  bool awaiting_ = false;       // made Later and not opened yet: plays wait
   std::vector<Sound> waiting_;  // one-shots played meanwhile, oldest first
   SDL_Thread* opener_ = nullptr;
   std::function<void()> done_;

@@ -7,17 +7,16 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
-#include <cstring>
 #include <vector>
-
 
 namespace tobira::frontend {
 namespace {
 
 struct Scan {
-  PixelBox box;  // of the pixels that are not fully transparent
+  PixelBox box;         // of the pixels that are not fully transparent
   bool opaque = false;  // every pixel in the box is opaque
   bool flat = false;    // every pixel in the box is the same
   Uint32 pixel = 0;
@@ -332,7 +331,8 @@ void PictureCache::evict(bool unwantedToo) {
   };
   std::vector<Old> old;
   for (auto& [key, e] : entries_)
-    if (e.lastUse < drawn_ || (unwantedToo && e.lastUse == drawn_)) old.push_back(Old{e.lookahead == lookahead_, e.lastUse, key});
+    if (e.lastUse < drawn_ || (unwantedToo && e.lastUse == drawn_))
+      old.push_back(Old{e.lookahead == lookahead_, e.lastUse, key});
   std::sort(old.begin(), old.end());
   for (const Old& o : old) {
     if (bytes_ <= budget_ && !(unwantedToo && !o.ahead)) break;

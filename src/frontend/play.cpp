@@ -176,7 +176,11 @@ void wakeLoop() {
 class Game {
  public:
   Game(Window& window, std::unique_ptr<Core> core, std::ostream* record, const std::string& scene)
-      : window_(window), warnings_(std::cerr), core_(std::move(core)), host_(core_->host), ads_(core_->ads),
+      : window_(window),
+        warnings_(std::cerr),
+        core_(std::move(core)),
+        host_(core_->host),
+        ads_(core_->ads),
         audio_(core_->audio) {
     screen_ = std::make_unique<Screen>(window.renderer, *host_, true, wakeLoop);  // wakes for textures
     if (record) {
@@ -414,8 +418,8 @@ int play(const PlayOptions& options) {
   }
   // The content, the save and the first scene load while SDL connects to the display and opens
   // the window; a failure there is told once the window is up, as if made in turn.
-  std::future<std::unique_ptr<Core>> core = std::async(
-      std::launch::async, [&] { return std::make_unique<Core>(options, savePath, std::cerr); });
+  std::future<std::unique_ptr<Core>> core =
+      std::async(std::launch::async, [&] { return std::make_unique<Core>(options, savePath, std::cerr); });
   if (noDisplay(&why)) {
     core.wait();
     return noDisplayError();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace tobira::frontend {
 namespace {
 
@@ -155,8 +154,7 @@ void SceneDrawer::drawImage(const DrawRecord& r, const Viewport& v) {
   }
   SDL_SetTextureColorMod(m->texture, channel(c.r), channel(c.g), channel(c.b));
   SDL_SetTextureAlphaMod(m->texture, alpha);
-  SDL_SetTextureBlendMode(m->texture,
-                          alpha == 255 && m->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(m->texture, alpha == 255 && m->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(renderer_, m->texture, &from, &to);
 }
 

@@ -64,7 +64,7 @@ class Screen {
   Seen drawn_;
   bool everDrawn_ = false;
   bool lookSoon_ = false;
-  int drawnScene_ = -1;  // the scene serial of the last frame drawn
+  int drawnScene_ = -1;                         // the scene serial of the last frame drawn
   std::uint64_t lookedAt_ = ~std::uint64_t{0};  // drawn changes when the lookahead last started
   float lookedScale_ = 0;
 };

@@ -71,8 +71,10 @@ namespace {
 const char* const kSaveFailing = "Can't save right now. Keep the game open: it saves as soon as it can.";
 const char* const kSettingsFailing = "Can't save your settings right now. Trying again.";
 const char* const kSavedAgain = "Saved again. Your progress is safe.";
-const char* const kSaveMemoryOnly = "This game can't be saved here. Your progress lasts until the game is closed.";
-const char* const kSettingsMemoryOnly = "Your settings can't be saved here. They last until the game is closed.";
+const char* const kSaveMemoryOnly =
+    "This game can't be saved here. Your progress lasts until the game is closed.";
+const char* const kSettingsMemoryOnly =
+    "Your settings can't be saved here. They last until the game is closed.";
 }  // namespace
 
 void Host::updateNotice() {
@@ -170,7 +172,8 @@ namespace {
 
 // Whether two paths name one file (a link, a hard link, the same name spelt another way).
 bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa{}, sb{};
+  struct stat sa {
+  }, sb{};
   return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -502,7 +505,8 @@ void Host::collectHits(std::uint32_t index, Vec2 p, Rect clip, bool margins, Sce
   if (clip.contains(p)) {
     const bool button = d.hasButton && d.button.hitTest == HitTest::Rect;
     const bool blocks = d.hasImage && d.image.blocksTaps;
-    if ((button && (margins && d.hitMargin != Vec2{} ? hitRect(handle(index)) : rect).contains(p)) || (blocks && rect.contains(p)))
+    if ((button && (margins && d.hitMargin != Vec2{} ? hitRect(handle(index)) : rect).contains(p)) ||
+        (blocks && rect.contains(p)))
       *hit = handle(index);
   }
   if (d.mask && !rect.contains(p)) return;

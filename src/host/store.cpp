@@ -94,7 +94,8 @@ void PreferenceStore::failWrites(const std::string& why) {
   backend_.reset();
   if (warnedWriteFailure_) return;
   warnedWriteFailure_ = true;
-  warn("cannot write preference store " + path_ + " (" + why + "); its changes are kept in memory only, for this run");
+  warn("cannot write preference store " + path_ + " (" + why +
+       "); its changes are kept in memory only, for this run");
 }
 
 void PreferenceStore::load(const StoreRows& rows) {

@@ -28,9 +28,9 @@ std::uint64_t textHash(std::string_view s) {
 
 bool sameRecord(const DrawRecord& a, const DrawRecord& b) {
   return a.kind == b.kind && a.picture == b.picture && a.object == b.object && a.generation == b.generation &&
-         std::memcmp(&a.rect, &b.rect, sizeof(Rect)) == 0 && std::memcmp(&a.clip, &b.clip, sizeof(Rect)) == 0 &&
-         a.color == b.color && a.text == b.text && a.textLength == b.textLength && a.textSize == b.textSize &&
-         a.scale == b.scale && a.layer == b.layer;
+         std::memcmp(&a.rect, &b.rect, sizeof(Rect)) == 0 &&
+         std::memcmp(&a.clip, &b.clip, sizeof(Rect)) == 0 && a.color == b.color && a.text == b.text &&
+         a.textLength == b.textLength && a.textSize == b.textSize && a.scale == b.scale && a.layer == b.layer;
 }
 
 const Color kAdStandIn{0.96f, 0.91f, 0.78f, 1};

@@ -25,9 +25,9 @@ struct DrawRecord {
   std::int32_t picture = 0;  // asset id, 0 for none
   std::uint32_t object = kNoObject;
   std::uint32_t generation = 0;
-  Rect rect;   // canvas units: origin at the canvas centre, y up
-  Rect clip;   // where the record may show: its masks and the canvas
-  Color color;  // opacity clamped to 0..1
+  Rect rect;                   // canvas units: origin at the canvas centre, y up
+  Rect clip;                   // where the record may show: its masks and the canvas
+  Color color;                 // opacity clamped to 0..1
   const char* text = nullptr;  // labels: NUL-terminated UTF-8, alive until the list is rebuilt
   std::uint32_t textLength = 0;
   float textSize = 0;  // the label's size at scale 1

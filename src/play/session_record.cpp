@@ -79,10 +79,11 @@ void SessionRecord::deliverTaps(Host& host) {
   if (taps_.empty()) return;
   endRun();
   // The back key's taps are the last queued: it queues its own after whatever the pointer did.
-  const std::size_t firstBack = taps_.size() - std::min<std::size_t>(static_cast<std::size_t>(backs_), taps_.size());
+  const std::size_t firstBack =
+      taps_.size() - std::min<std::size_t>(static_cast<std::size_t>(backs_), taps_.size());
   for (std::size_t i = 0; i < taps_.size(); ++i) {
-    out_ << "tapat " << std::setprecision(9) << taps_[i].x << " " << taps_[i].y << (i >= firstBack ? "  # back key" : "")
-         << "\n";
+    out_ << "tapat " << std::setprecision(9) << taps_[i].x << " " << taps_[i].y
+         << (i >= firstBack ? "  # back key" : "") << "\n";
     host.tap(taps_[i]);
   }
   backs_ = 0;
@@ -112,7 +113,8 @@ void SessionRecord::closeInto(Host& host, std::ostream& out) {
   flush();
   out << "# The session ended here.\n";
   out << "expect scene " << word(host.currentScene()) << "\n";
-  if (const std::string* view = textField(host, "MoveManager", "wallNo")) out << "expect view " << word(*view) << "\n";
+  if (const std::string* view = textField(host, "MoveManager", "wallNo"))
+    out << "expect view " << word(*view) << "\n";
   if (const int* selected = intField(host, "ItemManager", "item_Flame_Set"))
     out << "expect ItemManager.item_Flame_Set " << *selected << "\n";
   std::vector<std::pair<std::string, int>> rows;

@@ -17,7 +17,8 @@ void SavedGameLook::bind(Binder<SavedGameLook>& b) {
 void SavedGameLook::create() {
   if (savedKey.empty()) throw ContentError(fieldPlace("savedKey") + ": no store key");
   if (!(dimmed >= 0.0f && dimmed <= 1.0f))
-    throw ContentError(fieldPlace("dimmed") + ": " + std::to_string(dimmed) + " is not an opacity from 0 to 1");
+    throw ContentError(fieldPlace("dimmed") + ": " + std::to_string(dimmed) +
+                       " is not an opacity from 0 to 1");
 }
 
 void SavedGameLook::start() {

@@ -253,8 +253,8 @@ TOBIRA_EXPORT uint32_t tobira_tick(double now_micros) {
     c.audio.markSeen();
     const bool stepsRan = due && before + *due <= h.now();
     const std::uint32_t version = c.list.version();
-    const bool quiet = version == c.tickedVersion && !stepsRan && !c.woken &&
-                       h.totalPlays() == plays && h.store().commitsWritten() == commits;
+    const bool quiet = version == c.tickedVersion && !stepsRan && !c.woken && h.totalPlays() == plays &&
+                       h.store().commitsWritten() == commits;
     c.tickedVersion = version;
     c.woken = false;
     c.pacer.end(quiet, c.nextStepIn());

@@ -16,8 +16,8 @@ class SnapshotMedium {
  public:
   virtual ~SnapshotMedium() = default;
   struct Read {
-    bool ok = true;                    // false: the medium cannot be used at all (`text` says why)
-    std::optional<std::string> text;   // absent: nothing saved under that name
+    bool ok = true;                   // false: the medium cannot be used at all (`text` says why)
+    std::optional<std::string> text;  // absent: nothing saved under that name
   };
   virtual Read read(const std::string& name) = 0;
   // False with a reason (quota full, storage disabled, disk full).

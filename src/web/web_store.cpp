@@ -14,6 +14,8 @@ namespace web {
 namespace {
 
 #ifdef __EMSCRIPTEN__
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 // Each returns a malloc'd string (the caller frees it) or 0. Storage that is disabled throws on
 // access; a full quota throws on setItem.
 EM_JS(char*, tobira_storage_get, (const char* key, int* status), {
@@ -56,6 +58,7 @@ EM_JS(void, tobira_storage_remove, (const char* key), {
   } catch (e) {
   }
 });
+// clang-format on
 
 std::string take(char* p) {
   std::string s = p ? p : "";

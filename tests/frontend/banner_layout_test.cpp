@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "play/house_ads.h"
 #include "host/host.h"
+#include "play/house_ads.h"
 
 namespace tobira::frontend {
 namespace {

@@ -2,16 +2,15 @@
 // Built only with the front end, the one part that has SDL.
 #ifdef TOBIRA_HAVE_FRONTEND
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "frontend/scene_drawer.h"
-#include "play/house_ads.h"
 #include "frontend/screenshot.h"
 #include "frontend_fixture.h"
+#include "play/house_ads.h"
 
 namespace tobira::frontend::testing {
 namespace {
@@ -228,7 +227,8 @@ TEST_F(DrawTest, AOneColourPictureIsFilledAsItsTextureWouldBeBlended) {
   SurfacePtr s = draw(720, 1280);
   ASSERT_TRUE(s);
   Viewport v(host.canvasSize(), 720, 1280);
-  EXPECT_TRUE(canvasPixel(s.get(), v, Vec2{50, -300}).near({0, 128, 64}, 2)) << canvasPixel(s.get(), v, Vec2{50, -300});
+  EXPECT_TRUE(canvasPixel(s.get(), v, Vec2{50, -300}).near({0, 128, 64}, 2))
+      << canvasPixel(s.get(), v, Vec2{50, -300});
 }
 
 TEST_F(DrawTest, UnreadablePictureIsWarnedOnceAndTheRestIsDrawn) {

@@ -96,13 +96,15 @@ TEST(Lookahead, TheTitlesStartPreparesTheGamesFirstView) {
   game.host->frame();
   w = game.wanted();
   for (const char* view : {"MAE", "USIRO", "SANDAN", "DOOR1"})
-    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view << ", after the start";
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600"))
+        << view << ", after the start";
   // And when the game loads while what is under way runs out.
   game.seconds(3.5);
   ASSERT_EQ(game.host->currentScene(), "TitleScene");
   w = game.wanted();
   for (const char* view : {"USIRO", "SANDAN", "DOOR1"})
-    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view << ", as the game loads";
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600"))
+        << view << ", as the game loads";
 }
 
 TEST(Lookahead, ALookAheadDuringAChainStartsWhereTheChainEnds) {

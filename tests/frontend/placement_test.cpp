@@ -16,14 +16,26 @@ TEST(Placement, WhatShowsAndThePartMade) {
   };
   const Case cases[] = {
       {"inside", {-350, -300, 350, 300}, canvas, {10, 340, 700, 600}, {10, 340, 700, 600}, {0, 0, 700, 600}},
-      {"edges rounded, not the size", {-86.4f, 0, 86.4f, 46.8f}, canvas, {274, 593, 172, 47}, {274, 593, 172, 47},
+      {"edges rounded, not the size",
+       {-86.4f, 0, 86.4f, 46.8f},
+       canvas,
+       {274, 593, 172, 47},
+       {274, 593, 172, 47},
        {0, 0, 172, 47}},
       {"beyond the canvas", {400, 0, 500, 100}, canvas, {760, 540, 100, 100}, {}, {}},
       {"hidden by its mask", {-100, -100, 100, 100}, {200, 200, 300, 300}, {260, 540, 200, 200}, {}, {}},
       // A background larger than the canvas: the canvas's part, widened to the grid.
-      {"larger than the canvas", {-400, -900, 400, 900}, canvas, {-40, -260, 800, 1800}, {0, 0, 720, 1280},
+      {"larger than the canvas",
+       {-400, -900, 400, 900},
+       canvas,
+       {-40, -260, 800, 1800},
+       {0, 0, 720, 1280},
        {32, 256, 736, 1312}},
-      {"nearly all shows: made whole", {-380, -300, 340, 300}, canvas, {-20, 340, 720, 600}, {0, 340, 700, 600},
+      {"nearly all shows: made whole",
+       {-380, -300, 340, 300},
+       canvas,
+       {-20, 340, 720, 600},
+       {0, 340, 700, 600},
        {0, 0, 720, 600}},
   };
   for (const Case& c : cases) {

@@ -23,8 +23,9 @@ std::string quoted(const std::string& s) {
 int screenshot(const std::string& png, const std::string& extra,
                const std::string& script = std::string(TOBIRA_SOURCE_DIR) + "/tests/frontend/draw.tscript",
                const std::string& content = kContent, const std::string& prefix = "") {
-  std::string cmd = prefix + quoted(TOBIRA_BINARY) + " screenshot --content " + quoted(content) + " --script " +
-                    quoted(script) + " --out " + quoted(png) + " " + extra + " >/dev/null 2>&1";
+  std::string cmd = prefix + quoted(TOBIRA_BINARY) + " screenshot --content " + quoted(content) +
+                    " --script " + quoted(script) + " --out " + quoted(png) + " " + extra +
+                    " >/dev/null 2>&1";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -67,7 +68,8 @@ TEST(ScreenshotCommandTest, SameBytesOnOneCoreAndOnMany) {
   for (const char* name : {"title", "game"}) {
     std::string script = source + "/docs/screenshots/" + name + ".tscript";
     std::string one = dir + "/" + name + "-one.png", many = dir + "/" + name + "-many.png";
-    ASSERT_EQ(screenshot(one, "", script, source + "/content", "taskset -c " + std::to_string(first) + " "), 0);
+    ASSERT_EQ(screenshot(one, "", script, source + "/content", "taskset -c " + std::to_string(first) + " "),
+              0);
     ASSERT_EQ(screenshot(many, "", script, source + "/content"), 0);
     std::string a = bytesOf(one), b = bytesOf(many);
     EXPECT_FALSE(a.empty()) << name;

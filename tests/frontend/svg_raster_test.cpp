@@ -82,7 +82,8 @@ TEST(SvgRasterTest, BandsAndPartsMatchTheWhole) {
             << c.what << " part " << p.x << "," << p.y << " " << p.w << "x" << p.h << " on " << threads
             << " threads";
         if (p.w == c.w && p.h == c.h) {
-          EXPECT_EQ(largestDifference(whole.get(), part.get(), 0, 0), 0) << c.what << " on " << threads << " threads";
+          EXPECT_EQ(largestDifference(whole.get(), part.get(), 0, 0), 0)
+              << c.what << " on " << threads << " threads";
         }
       }
   }

@@ -119,7 +119,8 @@ TEST(GuideSettings, ThePanelShowsTheVersion) {
   const std::string all = text.str(), marker = "project(tobira VERSION ";
   const std::size_t at = all.find(marker);
   ASSERT_NE(at, std::string::npos);
-  const std::string number = all.substr(at + marker.size(), all.find(' ', at + marker.size()) - at - marker.size());
+  const std::string number =
+      all.substr(at + marker.size(), all.find(' ', at + marker.size()) - at - marker.size());
   EXPECT_EQ(version->text.value, "Tobira " + number);
 }
 

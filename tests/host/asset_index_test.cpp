@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 class AssetIndexTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tobira_asset_index_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("tobira_asset_index_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "pictures");
     write("pictures/on_disk.svg", "<svg/>");
   }

@@ -62,9 +62,17 @@ TEST(DrawnChanges, OnlyASetterThatChangesWhatIsSeenCountsAChange) {
       {"the same label", [&] { o.setText("hello"); }, false},
       {"another label", [&] { o.setText("bye"); }, true},
       {"the same label colour", [&] { o.setTextColor(o.textColor()); }, false},
-      {"a fading label", [&] { o.setTextColor(Color{0, 0, 0, 0.5f}); }, true},
+      {"a fading label",
+       [&] {
+         o.setTextColor(Color{0, 0, 0, 0.5f});
+       },
+       true},
       {"the same size", [&] { o.setSize(o.size()); }, false},
-      {"another size", [&] { o.setSize(Vec2{10, 20}); }, true},
+      {"another size",
+       [&] {
+         o.setSize(Vec2{10, 20});
+       },
+       true},
       {"showing a shown object", [&] { o.show(); }, false},
       {"hiding it", [&] { o.hide(); }, true},
       {"hiding it again", [&] { o.hide(); }, false},

@@ -123,10 +123,8 @@ TEST(ScriptCommand, WhatIsNoScriptFileIsRefusedBeforeItIsRead) {
   { std::ofstream(dir.file("huge.tscript")); }
   fs::resize_file(dir.file("huge.tscript"), (64u << 20) + 1);  // sparse: costs no disk
   const std::pair<std::string, const char*> cases[] = {
-      {dir.file("folder"), "is a folder"},
-      {dir.file("fifo"), "is not a regular file"},
-      {"/dev/zero", "is not a regular file"},
-      {dir.file("huge.tscript"), "more than a script can be"},
+      {dir.file("folder"), "is a folder"},          {dir.file("fifo"), "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},       {dir.file("huge.tscript"), "more than a script can be"},
       {dir.file("absent.tscript"), "no such file"},
   };
   for (const auto& [path, says] : cases) {
@@ -139,9 +137,11 @@ TEST(ScriptCommand, WhatIsNoScriptFileIsRefusedBeforeItIsRead) {
     EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
   }
   // A line longer than any script needs stops the read there, naming the line.
-  Result r = script(dir, writeScript(dir, "long.tscript", "launch Fixture\n# " + std::string(70000, 'x') + "\n"));
+  Result r =
+      script(dir, writeScript(dir, "long.tscript", "launch Fixture\n# " + std::string(70000, 'x') + "\n"));
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("long.tscript:2: error: the line is longer than 65536 bytes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("long.tscript:2: error: the line is longer than 65536 bytes"), std::string::npos)
+      << r.out;
   // A NUL in a word is shown, not a cut in the message.
   r = script(dir, writeScript(dir, "nul.tscript", std::string("launch Fix\0ture\n", 15)));
   EXPECT_EQ(r.status, 2);
@@ -170,14 +170,17 @@ TEST(ScriptCommand, SavePathThatIsNoFileIsRefused) {
   writeFile(dir, "walled.db", "");
   fs::create_directory(dir.file("walled.db-wal"));
   writeFile(dir, "readonly.db", "kept as it is");
-  fs::permissions(dir.file("readonly.db"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.file("readonly.db"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   writeFile(dir, "plain.db", "");
   fs::permissions(dir.file("plain.db"), fs::perms::all);
   writeFile(dir, "plain.db.settings", "");
-  fs::permissions(dir.file("plain.db.settings"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.file("plain.db.settings"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::create_directory(dir.file("shut"));
   fs::permissions(dir.file("shut"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
   fs::create_directory(dir.file("tmp"));
   fs::permissions(dir.file("tmp"), fs::perms::all);
   // Root reads any file: run the child as nobody so that the unreadable file is unreadable.
@@ -291,10 +294,11 @@ TEST(ScriptCommand, ABadScriptPutsTheSettingsBackAndLeavesWhatItDidNotChange) {
   const std::string game = "--content '" + std::string(TOBIRA_SOURCE_DIR) + "/content'";
   const std::string save = dir.file("save.db");
   auto run = [&](const std::string& text) {
-    return runTobira(dir, "script " + game + " --save '" + save + "' '" + writeScript(dir, "s.tscript", text) + "'",
-                     env);
+    return runTobira(
+        dir, "script " + game + " --save '" + save + "' '" + writeScript(dir, "s.tscript", text) + "'", env);
   };
-  const std::string toggle = "launch GameScene\nframes 2\ntap Btn_Guide_Settings\ntap Btn_Settings_Sound\nframes 2\n";
+  const std::string toggle =
+      "launch GameScene\nframes 2\ntap Btn_Guide_Settings\ntap Btn_Settings_Sound\nframes 2\n";
   ASSERT_EQ(run(toggle + "expect GuideSettings.soundEffects 0\n").status, 0);
   const std::string settings = readAll(save + ".settings"), saved = readAll(save);
   ASSERT_FALSE(settings.empty());

@@ -1,11 +1,11 @@
 // The snapshot backend (the browser's store): one whole snapshot per changed frame, damaged saves
 // set aside, failing storage kept in memory.
+#include "web/snapshot_store.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
-
-#include "web/snapshot_store.h"
 
 namespace tobira::web {
 namespace {
@@ -14,8 +14,8 @@ namespace {
 struct Storage {
   std::map<std::string, std::string> items;
   int writes = 0;
-  bool full = false;                       // every write refused
-  std::size_t quota = std::size_t(-1);     // characters of names and texts, all items together
+  bool full = false;                    // every write refused
+  std::size_t quota = std::size_t(-1);  // characters of names and texts, all items together
   std::size_t used(const std::string& except) const {
     std::size_t n = 0;
     for (const auto& [k, v] : items)
@@ -51,8 +51,9 @@ class StorageMedium : public SnapshotMedium {
 class SnapshotStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<PreferenceStore> open() {
-    return PreferenceStore::open(std::make_unique<SnapshotBackend>(std::make_unique<StorageMedium>(storage), "save"),
-                                 "save", warnings);
+    return PreferenceStore::open(
+        std::make_unique<SnapshotBackend>(std::make_unique<StorageMedium>(storage), "save"), "save",
+        warnings);
   }
   int warningLines() const {
     std::string w = warnings.str();
@@ -175,7 +176,8 @@ TEST_F(SnapshotStoreTest, DamagedSettingsSayTheSettingsAreReset) {
 // join (quadratic, the short session below took seconds natively and minutes in wasm).
 TEST_F(SnapshotStoreTest, ManyStoredKeysKeepCommitsCheap) {
   std::string big = "{";
-  for (int i = 0; i < 10'000; ++i) big += (i ? ",\"extra" : "\"extra") + std::to_string(i) + "\":" + std::to_string(i);
+  for (int i = 0; i < 10'000; ++i)
+    big += (i ? ",\"extra" : "\"extra") + std::to_string(i) + "\":" + std::to_string(i);
   storage.items["save"] = big + "}";
   auto store = open();
   ASSERT_EQ(store->getInt("extra9999", 0), 9999);

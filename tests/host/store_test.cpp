@@ -669,7 +669,8 @@ TEST(PreferenceStore, ALockHeldAcrossCommitsEndsWithTheLastState) {
   EXPECT_FALSE(store->failing());
   auto reopened = openQuiet(path);
   EXPECT_EQ(reopened->getInt("counter", -1), 6);
-  for (int frame = 1; frame <= 5; ++frame) EXPECT_EQ(reopened->getInt("frame" + std::to_string(frame), -1), frame);
+  for (int frame = 1; frame <= 5; ++frame)
+    EXPECT_EQ(reopened->getInt("frame" + std::to_string(frame), -1), frame);
 }
 
 }  // namespace

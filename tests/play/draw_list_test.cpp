@@ -1,7 +1,8 @@
 // The core's draw order: what both front ends draw, and when it counts as changed.
+#include "play/draw_list.h"
+
 #include <gtest/gtest.h>
 
-#include "play/draw_list.h"
 #include "play/house_ads.h"
 
 namespace tobira {

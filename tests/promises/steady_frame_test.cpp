@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(ShippedScenes, SteadyFrame, ::testing::Values("TitleSce
 // A recorded session's idle frames keep the promise: counting them, writing a frame rate that
 // changed and flushing the record each second make no heap allocation.
 TEST(RecordedFrame, AllocatesNothing) {
-  const auto dir = std::filesystem::temp_directory_path() / ("tobira_recorded_frame_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("tobira_recorded_frame_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
     HostOptions options;
@@ -79,7 +80,6 @@ TEST(RecordedFrame, AllocatesNothing) {
   }
   std::filesystem::remove_all(dir);
 }
-
 
 }  // namespace
 }  // namespace tobira

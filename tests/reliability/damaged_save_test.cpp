@@ -244,79 +244,80 @@ TEST(DamagedSave, TheGameRunsSaysOneLineAndKeepsTheDamage) {
   int tried = 0;
   const std::vector<Case> table = cases(scratch.path());
   for (bool inSettings : {false, true})
-  for (const Case& c : table) {
-    // A full disk fails the save too; its one line is then the save's.
-    if (inSettings && c.fullDisk) continue;
-    SCOPED_TRACE(std::string(c.name) + (inSettings ? " (the settings file)" : ""));
-    const std::string dir = scratch.file("case" + std::to_string(tried++));
-    fs::create_directory(dir);
-    // `save` is the damaged file; with the damage in the settings, the game saves in a folder
-    // of its own.
-    const std::string save = c.make(dir);
-    const std::string game = inSettings ? scratch.file("game" + std::to_string(tried)) + "/save.db" : save;
-    if (inSettings) fs::create_directory(fs::path(game).parent_path());
-    if (asNobody) chownAll(dir);
-    if (asNobody && inSettings) chownAll(fs::path(game).parent_path());
-    if (c.lockDirectory) chmod(fs::path(save).parent_path().c_str(), 0500);
-    sqlite3* locker = nullptr;
-    if (c.locked) {
-      ASSERT_EQ(sqlite3_open(save.c_str(), &locker), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    const std::string original = readBytes(save + c.keptSuffix);
-    const auto before = listing(dir);
-
-    const std::string said =
-        inSettings ? playNewGame(content, game, save, asNobody, false) : playNewGame(content, save, "", asNobody, c.fullDisk);
-    if (locker) sqlite3_close(locker);
-    if (c.lockDirectory) chmod(fs::path(save).parent_path().c_str(), 0700);
-
-    // A new game, whatever the save held.
-    EXPECT_TRUE(said.starts_with("scene GameScene; new game flag 1\n")) << said;
-    // One clear line, naming the save.
-    std::string warning = said.substr(said.find('\n') + 1);
-    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << said;
-    EXPECT_TRUE(warning.starts_with("warning: ")) << said;
-    EXPECT_NE(warning.find(save), std::string::npos) << said;
-    if (inSettings) {
-      EXPECT_EQ(warning.find("progress"), std::string::npos) << "the settings are not the progress: " << said;
-      EXPECT_EQ(warning.find("new game"), std::string::npos) << said;
-      SaveState state = readSave(game, scratch.path());
-      bool saved = std::find(state.rows.begin(), state.rows.end(),
-                             std::pair<std::string, int>("KEY_DATE2", 1)) != state.rows.end();
-      EXPECT_TRUE(saved) << "the game's save was not written " << state.error;
-    }
-
-    std::printf("%s: %s", c.name, warning.c_str());
-    const auto after = listing(dir);
-    if (c.kept == Kept::Aside) {
-      std::vector<std::string> aside;
-      const std::string suffix = c.keptSuffix;
-      for (const auto& [path, what] : after) {
-        if (!path.starts_with(save + ".corrupt-")) continue;
-        bool companion = path.ends_with("-wal") || path.ends_with("-shm") || path.ends_with("-journal");
-        if (suffix.empty() ? !companion : path.ends_with(suffix)) aside.push_back(path);
+    for (const Case& c : table) {
+      // A full disk fails the save too; its one line is then the save's.
+      if (inSettings && c.fullDisk) continue;
+      SCOPED_TRACE(std::string(c.name) + (inSettings ? " (the settings file)" : ""));
+      const std::string dir = scratch.file("case" + std::to_string(tried++));
+      fs::create_directory(dir);
+      // `save` is the damaged file; with the damage in the settings, the game saves in a folder
+      // of its own.
+      const std::string save = c.make(dir);
+      const std::string game = inSettings ? scratch.file("game" + std::to_string(tried)) + "/save.db" : save;
+      if (inSettings) fs::create_directory(fs::path(game).parent_path());
+      if (asNobody) chownAll(dir);
+      if (asNobody && inSettings) chownAll(fs::path(game).parent_path());
+      if (c.lockDirectory) chmod(fs::path(save).parent_path().c_str(), 0500);
+      sqlite3* locker = nullptr;
+      if (c.locked) {
+        ASSERT_EQ(sqlite3_open(save.c_str(), &locker), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
       }
-      ASSERT_EQ(aside.size(), 1u) << said;
-      EXPECT_EQ(after.at(aside[0]), "file:" + original) << "what was kept aside is not the original";
-      EXPECT_NE(warning.find(aside[0]), std::string::npos) << said;
-      // The new game reached the file (a new settings file, sound, took the damaged one's place).
-      SaveState state = readSave(save, scratch.path());
-      EXPECT_EQ(state.integrity, "ok") << state.error;
-      bool saved = std::find(state.rows.begin(), state.rows.end(),
-                             std::pair<std::string, int>("KEY_DATE2", 1)) != state.rows.end();
-      EXPECT_TRUE(saved || inSettings) << "the new game did not reach the file " << state.error;
-    } else {
-      EXPECT_EQ(readBytes(save + c.keptSuffix), original) << "an unusable save was changed";
+      const std::string original = readBytes(save + c.keptSuffix);
+      const auto before = listing(dir);
+
+      const std::string said = inSettings ? playNewGame(content, game, save, asNobody, false)
+                                          : playNewGame(content, save, "", asNobody, c.fullDisk);
+      if (locker) sqlite3_close(locker);
+      if (c.lockDirectory) chmod(fs::path(save).parent_path().c_str(), 0700);
+
+      // A new game, whatever the save held.
+      EXPECT_TRUE(said.starts_with("scene GameScene; new game flag 1\n")) << said;
+      // One clear line, naming the save.
+      std::string warning = said.substr(said.find('\n') + 1);
+      EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << said;
+      EXPECT_TRUE(warning.starts_with("warning: ")) << said;
+      EXPECT_NE(warning.find(save), std::string::npos) << said;
+      if (inSettings) {
+        EXPECT_EQ(warning.find("progress"), std::string::npos)
+            << "the settings are not the progress: " << said;
+        EXPECT_EQ(warning.find("new game"), std::string::npos) << said;
+        SaveState state = readSave(game, scratch.path());
+        bool saved = std::find(state.rows.begin(), state.rows.end(),
+                               std::pair<std::string, int>("KEY_DATE2", 1)) != state.rows.end();
+        EXPECT_TRUE(saved) << "the game's save was not written " << state.error;
+      }
+
+      std::printf("%s: %s", c.name, warning.c_str());
+      const auto after = listing(dir);
+      if (c.kept == Kept::Aside) {
+        std::vector<std::string> aside;
+        const std::string suffix = c.keptSuffix;
+        for (const auto& [path, what] : after) {
+          if (!path.starts_with(save + ".corrupt-")) continue;
+          bool companion = path.ends_with("-wal") || path.ends_with("-shm") || path.ends_with("-journal");
+          if (suffix.empty() ? !companion : path.ends_with(suffix)) aside.push_back(path);
+        }
+        ASSERT_EQ(aside.size(), 1u) << said;
+        EXPECT_EQ(after.at(aside[0]), "file:" + original) << "what was kept aside is not the original";
+        EXPECT_NE(warning.find(aside[0]), std::string::npos) << said;
+        // The new game reached the file (a new settings file, sound, took the damaged one's place).
+        SaveState state = readSave(save, scratch.path());
+        EXPECT_EQ(state.integrity, "ok") << state.error;
+        bool saved = std::find(state.rows.begin(), state.rows.end(),
+                               std::pair<std::string, int>("KEY_DATE2", 1)) != state.rows.end();
+        EXPECT_TRUE(saved || inSettings) << "the new game did not reach the file " << state.error;
+      } else {
+        EXPECT_EQ(readBytes(save + c.keptSuffix), original) << "an unusable save was changed";
+      }
+      // Nothing the game did not write has gone: each earlier entry is where it was, or kept aside.
+      for (const auto& [path, what] : before) {
+        bool found = after.contains(path) && after.at(path) == what;
+        for (const auto& [later, whatLater] : after)
+          found = found || (later.starts_with(save + ".corrupt-") && whatLater == what);
+        EXPECT_TRUE(found) << path << " is gone or changed";
+      }
     }
-    // Nothing the game did not write has gone: each earlier entry is where it was, or kept aside.
-    for (const auto& [path, what] : before) {
-      bool found = after.contains(path) && after.at(path) == what;
-      for (const auto& [later, whatLater] : after)
-        found = found || (later.starts_with(save + ".corrupt-") && whatLater == what);
-      EXPECT_TRUE(found) << path << " is gone or changed";
-    }
-  }
   std::printf("damaged or unusable saves tried: %d\n", tried);
 }
 

@@ -173,7 +173,8 @@ TEST(StoreOutage, SettingsThatAreTheSaveAreRefused) {
       host.frame(16'667);
       EXPECT_EQ(host.settings().getInt("sound", 1), 0) << "kept in memory";
       EXPECT_FALSE(host.settings().persistent());
-      EXPECT_STREQ(host.saveNotice(), "Your settings can't be saved here. They last until the game is closed.");
+      EXPECT_STREQ(host.saveNotice(),
+                   "Your settings can't be saved here. They last until the game is closed.");
     }
     EXPECT_EQ(valueIn(save, "sound", dir.path()), -1) << "no settings row in the save";
     EXPECT_EQ(valueIn(save, "counter", dir.path()), 1);
@@ -195,7 +196,8 @@ TEST(StoreOutage, ASaveKeptInMemoryOnlyIsToldOnScreen) {
   o.warnings = &warnings;
   Host host(std::move(o));
   host.frame(16'667);
-  EXPECT_STREQ(host.saveNotice(), "This game can't be saved here. Your progress lasts until the game is closed.");
+  EXPECT_STREQ(host.saveNotice(),
+               "This game can't be saved here. Your progress lasts until the game is closed.");
   EXPECT_TRUE(noticeDrawn(host));
   host.frame(Host::kMemoryOnlyFor);
   EXPECT_STREQ(host.saveNotice(), "");

@@ -75,7 +75,8 @@ void damagedSaveTooLargeToCopy() {
     store->commit();
     check(!store->failing(), "visit " + std::to_string(visit) + " is saved");
     check(lines(warnings.str()) == (visit == 0 ? 1 : 0), "visit " + std::to_string(visit) + " warns " +
-                                                              (visit == 0 ? "once: " : "nothing: ") + warnings.str());
+                                                             (visit == 0 ? "once: " : "nothing: ") +
+                                                             warnings.str());
   }
   check(fake::length("tobira.save.damaged") == 4'000'001, "the damaged save is kept aside whole");
 }
@@ -84,7 +85,8 @@ void damagedSaveTooLargeToCopy() {
 void manyKeys() {
   fake::install(5e6);
   std::string big = "{";
-  for (int i = 0; i < 10'000; ++i) big += (i ? ",\"extra" : "\"extra") + std::to_string(i) + "\":" + std::to_string(i);
+  for (int i = 0; i < 10'000; ++i)
+    big += (i ? ",\"extra" : "\"extra") + std::to_string(i) + "\":" + std::to_string(i);
   big += "}";
   fake::put("tobira.save", big.c_str());
   std::ostringstream warnings;
@@ -98,7 +100,8 @@ void manyKeys() {
   std::printf("10,000 keys: 104 commits in %.0f ms\n", ms);
   check(store->getInt("extra9999", 0) == 9999 && store->commitsWritten() == 104, "every commit written");
   const std::string counter = "\"counter\":103,";  // sorted first
-  check(fake::length("tobira.save") == static_cast<int>(big.size() + counter.size()), "the snapshot holds every key");
+  check(fake::length("tobira.save") == static_cast<int>(big.size() + counter.size()),
+        "the snapshot holds every key");
 }
 
 }  // namespace
