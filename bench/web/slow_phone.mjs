@@ -1,6 +1,6 @@
 // A first visit on a slow phone: headless Chromium as a 390x844 phone with Slow 4G (1.6 Mbps
 // down, 750 kbps up, 150 ms round trip) and a 4x slower CPU, the service worker's own fetches
-// throttled too. Reports when the title is on screen, the page's load stages, the layout shift,
+// throttled too. Reports when the page's own title picture and the game's first frame are on screen, the page's load stages, the layout shift,
 // and when the title's new-game button is first shown (it takes taps from then on).
 //
 //   node bench/web/slow_phone.mjs [--site DIR] [--runs N]     (scripts/web --out DIR builds one)
@@ -44,6 +44,10 @@ try {
       new PerformanceObserver((l) => {
         for (const e of l.getEntries()) if (!e.hadRecentInput) window.__shift += e.value;
       }).observe({ type: "layout-shift", buffered: true });
+      window.__picture = NaN; // when the page's own title picture was painted (Element Timing)
+      new PerformanceObserver((l) => {
+        for (const e of l.getEntries()) if (e.identifier === "tobira-title-picture") window.__picture = e.renderTime || e.loadTime;
+      }).observe({ type: "element", buffered: true });
     });
     await page.goto(address, { waitUntil: "load", timeout: 60000 });
     await page.waitForFunction(() => performance.getEntriesByName("tobira-first-frame").length > 0,
@@ -55,7 +59,7 @@ try {
       const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
       const paint = performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN;
       return { paint, fetched: mark("tobira-fetched"), core: mark("tobira-core-ready"),
-        title: mark("tobira-first-frame"), shift: window.__shift };
+        title: mark("tobira-first-frame"), picture: window.__picture, shift: window.__shift };
     });
     r.tappable = tappable;
     rows.push(r);
@@ -69,6 +73,7 @@ const ms = (k) => `${median(rows.map((r) => r[k])).toFixed(0)} ms (${rows.map((r
 console.log(`slow phone, first visit (median of ${runs}):`);
 console.log(`  first contentful paint (the page's own title): ${ms("paint")}`);
 console.log(`  boot files fetched: ${ms("fetched")}; core ready: ${ms("core")}`);
-console.log(`  title on screen: ${ms("title")}`);
+console.log(`  title picture on screen (drawn by the page while the core loads): ${ms("picture")}`);
+console.log(`  title on screen (the game's first frame): ${ms("title")}`);
 console.log(`  new-game button shown (taps answered): ${ms("tappable")}`);
 console.log(`  layout shift: ${median(rows.map((r) => r.shift)).toFixed(3)}`);

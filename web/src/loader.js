@@ -72,3 +72,28 @@ async function fetchBytes(url, progress) {
 export function fetchAll(requests, progress) {
   return Promise.all(requests.map((r) => fetchBytes(r.url, progress)));
 }
+
+// The core's wasm, compiled while it downloads (the bar moves as its bytes come). Falls back to
+// compiling the whole download where streaming cannot be used (an old browser, a host that sends
+// the wasm under another type).
+export async function instantiateCore(url, imports, progress) {
+  const downloadError = (why) => Object.assign(new Error(`${url}: ${why}`), { download: true });
+  const r = await fetch(url).catch((e) => {
+    throw downloadError(e.message || String(e));
+  });
+  if (!r.ok) throw downloadError(`${r.status} ${r.statusText || "failed"}`);
+  const typed = (r.headers.get("Content-Type") || "").split(";")[0].trim() === "application/wasm";
+  if (typed && WebAssembly.instantiateStreaming && r.body && self.TransformStream) {
+    const counted = r.body.pipeThrough(new TransformStream({
+      transform(chunk, out) {
+        progress.add(chunk.length);
+        out.enqueue(chunk);
+      },
+    }));
+    const streamed = new Response(counted, { headers: { "Content-Type": "application/wasm" } });
+    return WebAssembly.instantiateStreaming(streamed, imports);
+  }
+  const bytes = new Uint8Array(await r.arrayBuffer());
+  progress.add(bytes.length);
+  return WebAssembly.instantiate(bytes, imports);
+}

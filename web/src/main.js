@@ -6,7 +6,7 @@ import { Core } from "./core.js";
 import { FONT_FAMILY, Painter, Pictures, RECORD_WORDS } from "./draw.js";
 import { showFailure, StartFailure } from "./failure.js";
 import { Input } from "./input.js";
-import { fetchAll, Progress } from "./loader.js";
+import { fetchAll, instantiateCore, Progress } from "./loader.js";
 import { Installer } from "./install.js";
 import { SaveKeeper } from "./keep.js";
 import { Pacing } from "./pacing.js";
@@ -58,31 +58,50 @@ async function boot() {
   progress.expect(boot.bytes);
   const index = boot.index;
   const scenes = index.files.filter((f) => f.startsWith("scenes/") && f.endsWith(".json"));
-  const [wasm, indexText, ...sceneTexts] = await fetchAll(
-    [{ url: "tobira_core.wasm", kind: "bytes" }, { url: CONTENT_URL + "index.json", kind: "bytes" },
-      ...scenes.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" }))],
-    progress,
-  ).catch((e) => {
+  // The title's scene comes first; the other scenes come beside it but the first frame does not
+  // wait for them (the title's taps do, see below).
+  const firstScenes = scenes.filter((f) => boot.first.includes(`content/${f}`));
+  const laterScenes = scenes.filter((f) => !firstScenes.includes(f));
+  const asDownload = (e) => {
     throw new StartFailure("download", e);
-  });
-  performance.mark("tobira-fetched");
+  };
+  const firstTexts = fetchAll(
+    [{ url: CONTENT_URL + "index.json", kind: "bytes" }, ...firstScenes.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" }))],
+    progress,
+  ).catch(asDownload);
+  const laterTexts = fetchAll(laterScenes.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" })), progress).catch(asDownload);
+  laterTexts.catch(() => {}); // waited on below; a failure is shown from there
   // The loader's own lines while the core loads go into the one line of a failure.
   const loaderLines = [];
   let module;
   try {
     const { default: createTobiraCore } = await import("../tobira_core.js");
-    module = await createTobiraCore({
-      wasmBinary: wasm,
+    let coreFailed;
+    const failed = new Promise((_, reject) => (coreFailed = reject));
+    const created = createTobiraCore({
+      // Compiled while it downloads, instead of after.
+      instantiateWasm(imports, receive) {
+        instantiateCore("tobira_core.wasm", imports, progress).then((r) => receive(r.instance, r.module), coreFailed);
+        return {};
+      },
       print: (t) => console.log(t),
       printErr: (t) => (module ? console.warn(t) : loaderLines.push(t)),
     });
+    module = await Promise.race([created, failed]);
   } catch (e) {
+    if (e && e.download) throw new StartFailure("download", e);
     throw new StartFailure("core", new Error([e && e.message ? e.message : String(e), ...loaderLines].join(" | ")));
   }
+  const [indexText, ...sceneTexts] = await firstTexts;
+  performance.mark("tobira-fetched");
   performance.mark("tobira-core-ready");
   module.FS.mkdirTree(`${CONTENT_DIR}/scenes`);
   module.FS.writeFile(`${CONTENT_DIR}/index.json`, indexText);
-  scenes.forEach((f, i) => module.FS.writeFile(`${CONTENT_DIR}/${f}`, sceneTexts[i]));
+  firstScenes.forEach((f, i) => module.FS.writeFile(`${CONTENT_DIR}/${f}`, sceneTexts[i]));
+  // The title changes scene only on a tap: its taps wait until every scene is written.
+  const scenesWritten = laterTexts.then((texts) => {
+    laterScenes.forEach((f, i) => module.FS.writeFile(`${CONTENT_DIR}/${f}`, texts[i]));
+  });
 
   const core = new Core(module);
   const keeper = new SaveKeeper(core);
@@ -234,8 +253,6 @@ async function boot() {
   });
 
   const input = new Input(surface, screen, core);
-  input.install();
-  surface.addEventListener("pointerup", () => keeper.afterTap());
   pacing.install(surface, (now) => core.wake(now));
 
   draw();
@@ -267,6 +284,11 @@ async function boot() {
     addReplayButton(core, document.body);
   }
   if (document.visibilityState !== "hidden") run();
+  // The title's fade takes taps for its first two seconds; the scenes come well within them.
+  await scenesWritten;
+  input.install();
+  surface.addEventListener("pointerup", () => keeper.afterTap());
+  performance.mark("tobira-scenes-written");
 
   let preloaded = false;
   window.tobira.preloaded = () => preloaded;

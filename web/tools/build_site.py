@@ -176,11 +176,21 @@ def collect(args, tmp):
             raise BuildError(f"{index_path}: lists {f}, which is not in {args.content}")
     # What the first load fetches before the title can start, for the progress bar.
     # It goes into the page itself, with preloads, so that they all start with the page.
-    boot = ["tobira_core.wasm", "content/index.json"] + ["content/" + f for f in scenes]
-    info = json.dumps({"bytes": sum(len(files[f]) for f in boot), "index": index}, separators=(",", ":"))
+    # The first frame needs the core, the title's scene and its pictures; the other scenes come
+    # beside them, unhinted, so that the first ones have the connection first.
+    title = [f for f in scenes if os.path.basename(f) == TITLE_SCENE]
+    if not title:
+        raise BuildError(f"{index_path}: lists no scenes/{TITLE_SCENE}")
+    first = ["content/index.json", "content/" + title[0]]
+    boot = ["tobira_core.wasm"] + first + ["content/" + f for f in scenes if f != title[0]]
+    pictures = title_pictures(files["content/" + title[0]])
+    info = json.dumps({"bytes": sum(len(files[f]) for f in boot), "first": first, "index": index},
+                      separators=(",", ":"))
     modules = sorted(n for n in files if n.startswith("src/") and n.endswith(".js") and n != "src/main.js")
     head = [f'<link rel="modulepreload" href="{m}">' for m in ["tobira_core.js"] + modules]
-    head += [f'<link rel="preload" href="{f}" as="fetch" crossorigin>' for f in boot]
+    head += [f'<link rel="preload" href="{f}" as="fetch" crossorigin>' for f in first]
+    head.append('<link rel="preload" href="tobira_core.wasm" as="fetch" crossorigin>')
+    head += [f'<link rel="preload" href="content/{p}" as="image">' for p in pictures if "content/" + p in files]
     info = info.replace("</", "<\\/")  # JSON text that cannot end the script element
     head.append(f'<script id="boot" type="application/json">{info}</script>')
     page = files["index.html"].decode()
@@ -188,6 +198,30 @@ def collect(args, tmp):
         raise BuildError("web/index.html: the page lost its <!--BOOT--> marker")
     files["index.html"] = page.replace("<!--BOOT-->", "\n".join(head)).encode()
     return files
+
+
+TITLE_SCENE = "TitleScene.json"
+
+
+def title_pictures(scene_text):
+    """Every picture the title's scene names, in the order it names them (its backdrop first)."""
+    found = []
+
+    def walk(v):
+        if isinstance(v, dict):
+            for x in v.values():
+                walk(x)
+        elif isinstance(v, list):
+            for x in v:
+                walk(x)
+        elif isinstance(v, str) and v.startswith("pictures/") and v not in found:
+            found.append(v)
+
+    try:
+        walk(json.loads(scene_text))
+    except ValueError as e:
+        raise BuildError(f"scenes/{TITLE_SCENE}: not JSON ({e})")
+    return found
 
 
 def release_of(core):
