@@ -1,0 +1,89 @@
+// The page's renderer memory on a 390x844 phone at scale 3 in headless Chromium: a blank page, the
+// title once every picture has loaded, and after a tour of the game's views (a new game, then
+// round the room by the HUD's arrows, each view drawn whole). Reports each renderer process's
+// resident and proportional set sizes (from /proc) and the page's JS heap.
+//
+//   node bench/web/memory.mjs [--site DIR] [--turns N]     (scripts/web --out DIR builds one)
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { parseArgs } from "node:util";
+import { PHONE, launch, root, serve, settle } from "../../tests/web/phone.mjs";
+
+const { values: opts } = parseArgs({
+  options: {
+    site: { type: "string", default: join(root, "build/web-site") },
+    turns: { type: "string", default: "8" },
+  },
+});
+const turns = Math.max(1, Number(opts.turns) || 8);
+
+function kib(file, key) {
+  try {
+    const m = readFileSync(file, "utf8").match(new RegExp(`^${key}:\\s+(\\d+) kB`, "m"));
+    return m ? Number(m[1]) : NaN;
+  } catch {
+    return NaN;
+  }
+}
+
+// Every renderer of the browser, largest first: { pid, rss, pss } in MB.
+async function renderers(browser) {
+  const cdp = await browser.target().createCDPSession();
+  const { processInfo } = await cdp.send("SystemInfo.getProcessInfo");
+  await cdp.detach();
+  return processInfo.filter((p) => p.type === "renderer").map((p) => ({
+    pid: p.id,
+    rss: kib(`/proc/${p.id}/status`, "VmRSS") / 1024,
+    pss: kib(`/proc/${p.id}/smaps_rollup`, "Pss") / 1024,
+  })).sort((a, b) => b.rss - a.rss);
+}
+
+async function report(browser, page, what) {
+  await settle(3000); // let Chromium finish the pictures' documents and collect what it drops
+  const list = await renderers(browser);
+  const heap = (await page.metrics()).JSHeapUsedSize / 1e6;
+  const shown = list.map((r) => `${r.rss.toFixed(0)} MB resident (${r.pss.toFixed(0)} MB proportional)`).join("; ");
+  console.log(`${what}: page renderer ${shown || "none found"}; JS heap ${heap.toFixed(1)} MB`);
+}
+
+const drawnWhole = (page) => page.waitForFunction(() => window.tobira.drawnWhole(), { timeout: 20000, polling: 100 });
+
+const { server, address } = await serve(opts.site);
+const browser = await launch();
+try {
+  const page = await browser.newPage();
+  await page.emulate(PHONE);
+  await page.goto("about:blank");
+  await report(browser, page, "blank page");
+  await page.goto(address, { waitUntil: "load" });
+  await page.waitForFunction(() => window.tobira !== undefined, { timeout: 30000 });
+  await page.waitForFunction(() => window.tobira.preloaded(), { timeout: 60000, polling: 500 });
+  await report(browser, page, "title, every picture loaded");
+  for (let i = 0; i < 2; i++) {
+    const c = await page.evaluate(() => window.tobira.objectCentre("Btn_Title_NewGame"));
+    if (c) await page.touchscreen.tap(c.x, c.y);
+    await settle(400);
+  }
+  await page.waitForFunction(() => (window.tobira.adverts() & 2) !== 0, { timeout: 20000 });
+  const close = await page.evaluate(() => window.tobira.pictureCentre("ads/close.svg"));
+  await page.touchscreen.tap(close.x, close.y);
+  await page.waitForFunction(() => (window.tobira.adverts() & 2) === 0, { timeout: 10000 });
+  // The game scene comes a few seconds after the start, behind its fade.
+  await page.waitForFunction(() => window.tobira.objectCentre("Btn_Hud_Right") !== null, { timeout: 30000, polling: 200 });
+  await settle(3000);
+  let seen = 0;
+  for (const arrow of ["Btn_Hud_Right", "Btn_Hud_Left"]) {
+    for (let i = 0; i < turns; i++) {
+      const c = await page.evaluate((n) => window.tobira.objectCentre(n), arrow);
+      if (!c) break;
+      await page.touchscreen.tap(c.x, c.y);
+      await settle(700);
+      await drawnWhole(page);
+      seen++;
+    }
+  }
+  await report(browser, page, `after a tour of ${seen} view changes`);
+} finally {
+  await browser.close();
+  server.kill();
+}
