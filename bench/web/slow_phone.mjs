@@ -52,14 +52,15 @@ try {
     await page.goto(address, { waitUntil: "load", timeout: 60000 });
     await page.waitForFunction(() => performance.getEntriesByName("tobira-first-frame").length > 0,
       { timeout: 60000, polling: 50 });
-    await page.waitForFunction(() => window.tobira.objectCentre("Btn_Title_NewGame") !== null,
+    await page.waitForFunction(() => window.tobira.objectCentre("Btn_Title_NewGame") !== null &&
+      performance.getEntriesByName("tobira-scenes-written").length > 0,
       { timeout: 60000, polling: 50 });
     const tappable = await page.evaluate(() => performance.now());
     const r = await page.evaluate(() => {
       const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
       const paint = performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN;
       return { paint, fetched: mark("tobira-fetched"), core: mark("tobira-core-ready"),
-        title: mark("tobira-first-frame"), picture: window.__picture, shift: window.__shift };
+        title: mark("tobira-first-frame"), picture: window.__picture, scenes: mark("tobira-scenes-written"), shift: window.__shift };
     });
     r.tappable = tappable;
     rows.push(r);
@@ -75,5 +76,6 @@ console.log(`  first contentful paint (the page's own title): ${ms("paint")}`);
 console.log(`  boot files fetched: ${ms("fetched")}; core ready: ${ms("core")}`);
 console.log(`  title picture on screen (drawn by the page while the core loads): ${ms("picture")}`);
 console.log(`  title on screen (the game's first frame): ${ms("title")}`);
-console.log(`  new-game button shown (taps answered): ${ms("tappable")}`);
+console.log(`  every scene written (the page takes taps from then): ${ms("scenes")}`);
+console.log(`  new-game button shown, taps taken (taps answered): ${ms("tappable")}`);
 console.log(`  layout shift: ${median(rows.map((r) => r.shift)).toFixed(3)}`);

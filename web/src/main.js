@@ -58,7 +58,7 @@ async function boot() {
   progress.expect(boot.bytes);
   const index = boot.index;
   const scenes = index.files.filter((f) => f.startsWith("scenes/") && f.endsWith(".json"));
-  // The title's scene comes first; the other scenes come beside it but the first frame does not
+  // The title's scene comes first; the other scenes after the core, and the first frame does not
   // wait for them (the title's taps do, see below).
   const firstScenes = scenes.filter((f) => boot.first.includes(`content/${f}`));
   const laterScenes = scenes.filter((f) => !firstScenes.includes(f));
@@ -69,8 +69,6 @@ async function boot() {
     [{ url: CONTENT_URL + "index.json", kind: "bytes" }, ...firstScenes.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" }))],
     progress,
   ).catch(asDownload);
-  const laterTexts = fetchAll(laterScenes.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" })), progress).catch(asDownload);
-  laterTexts.catch(() => {}); // waited on below; a failure is shown from there
   // The loader's own lines while the core loads go into the one line of a failure.
   const loaderLines = [];
   let module;
@@ -92,6 +90,9 @@ async function boot() {
     if (e && e.download) throw new StartFailure("download", e);
     throw new StartFailure("core", new Error([e && e.message ? e.message : String(e), ...loaderLines].join(" | ")));
   }
+  // The other scenes once the core is in: until then the connection is the first frame's.
+  const laterTexts = fetchAll(laterScenes.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" })), progress).catch(asDownload);
+  laterTexts.catch(() => {}); // waited on below; a failure is shown from there
   const [indexText, ...sceneTexts] = await firstTexts;
   performance.mark("tobira-fetched");
   performance.mark("tobira-core-ready");

@@ -177,7 +177,7 @@ def collect(args, tmp):
     # What the first load fetches before the title can start, for the progress bar.
     # It goes into the page itself, with preloads, so that they all start with the page.
     # The first frame needs the core, the title's scene and its pictures; the other scenes come
-    # beside them, unhinted, so that the first ones have the connection first.
+    # after the core, unhinted, so that the first ones have the connection first.
     title = [f for f in scenes if os.path.basename(f) == TITLE_SCENE]
     if not title:
         raise BuildError(f"{index_path}: lists no scenes/{TITLE_SCENE}")
