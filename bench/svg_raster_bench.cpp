@@ -2,7 +2,7 @@
 // thread alone and with the pool's help (run under `taskset -c 0-3` for what a phone's cores give).
 #include <benchmark/benchmark.h>
 
-#ifdef TOBIRA_HAVE_FRONTEND
+#ifdef TOBIRA_HAVE_SDL
 #include <SDL.h>
 
 #include <atomic>
@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "frontend/svg_raster.h"
+#include "sdl/svg_raster.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ void rasterize(benchmark::State& state, const char* path) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const int threads = static_cast<int>(state.range(2));
   for (auto _ : state) {
-    SDL_Surface* s = tobira::frontend::rasterizeSvg(doc, w, h, SDL_Rect{0, 0, w, h}, threads);
+    SDL_Surface* s = tobira::sdl::rasterizeSvg(doc, w, h, SDL_Rect{0, 0, w, h}, threads);
     if (!s) {
       state.SkipWithError(SDL_GetError());
       break;
     }
     SDL_FreeSurface(s);
   }
-  state.SetLabel(std::string(path) + ", " + std::to_string(tobira::frontend::rasterThreads()) + " threads");
+  state.SetLabel(std::string(path) + ", " + std::to_string(tobira::sdl::rasterThreads()) + " threads");
 }
 
 void BM_RasterizeView(benchmark::State& state) {
@@ -60,12 +60,11 @@ void BM_RasterizeViewBesideLookahead(benchmark::State& state) {
   const std::string view = readPicture("views/HIDARI.svg"), background = readPicture("title/background.svg");
   std::atomic<bool> stop{false};
   std::thread worker([&] {
-    tobira::frontend::lowerRasterPriorityOfThisThread();
+    tobira::sdl::lowerRasterPriorityOfThisThread();
     while (!stop)
-      SDL_FreeSurface(tobira::frontend::rasterizeSvg(background, 720, 1620, SDL_Rect{0, 0, 720, 1620}));
+      SDL_FreeSurface(tobira::sdl::rasterizeSvg(background, 720, 1620, SDL_Rect{0, 0, 720, 1620}));
   });
-  for (auto _ : state)
-    SDL_FreeSurface(tobira::frontend::rasterizeSvg(view, 720, 617, SDL_Rect{0, 0, 720, 617}));
+  for (auto _ : state) SDL_FreeSurface(tobira::sdl::rasterizeSvg(view, 720, 617, SDL_Rect{0, 0, 720, 617}));
   stop = true;
   worker.join();
 }

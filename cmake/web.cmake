@@ -27,13 +27,12 @@ endif()
 # part.
 file(GLOB_RECURSE WEB_HOST_SOURCES CONFIGURE_DEPENDS src/host/*.cpp)
 list(FILTER WEB_HOST_SOURCES EXCLUDE REGEX "store_sqlite\\.cpp$")
-file(GLOB WEB_PLAY_SOURCES CONFIGURE_DEPENDS src/play/*.cpp)
-add_library(tobira_web_host STATIC ${WEB_HOST_SOURCES} ${WEB_PLAY_SOURCES} src/web/snapshot_store.cpp
+file(GLOB WEB_SHELL_SOURCES CONFIGURE_DEPENDS src/shell/*.cpp)
+add_library(tobira_web_host STATIC ${WEB_HOST_SOURCES} ${WEB_SHELL_SOURCES} src/web/snapshot_store.cpp
   src/web/web_store.cpp)
 target_include_directories(tobira_web_host PUBLIC src SYSTEM PUBLIC ${TOBIRA_PRIVATE_INCLUDE})
 
-file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/title/*.cpp src/ads/*.cpp src/art/*.cpp
-     src/guide/*.cpp)
+file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/guide/*.cpp)
 add_library(tobira_web_game OBJECT ${WEB_GAME_SOURCES})
 target_link_libraries(tobira_web_game PUBLIC tobira_web_host)
 target_compile_definitions(tobira_web_game PRIVATE TOBIRA_GAME_CODE=1 TOBIRA_VERSION="${PROJECT_VERSION}")

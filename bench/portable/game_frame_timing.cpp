@@ -9,7 +9,7 @@
 
 #include "../alloc_counter.h"
 #include "host/host.h"
-#include "play/draw_list.h"
+#include "shell/draw_list.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/screen.h"
 #include "host/host.h"
-#include "play/house_ads.h"
+#include "sdl/screen.h"
+#include "shell/house_ads.h"
 
 namespace tobira::bench {
 namespace {
@@ -56,14 +56,14 @@ class Tour {
     o.ads = std::make_unique<HouseAds>();  // as the window has: the player closes adverts
     host_ = std::make_unique<Host>(std::move(o));
     ads_ = static_cast<HouseAds*>(&host_->ads());
-    screen_ = std::make_unique<frontend::Screen>(renderer, *host_, true, nullptr);
+    screen_ = std::make_unique<sdl::Screen>(renderer, *host_, true, nullptr);
     next_ = Clock::now();
   }
 
-  frontend::Viewport viewport() const {
+  sdl::Viewport viewport() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &w, &h);
-    return frontend::Viewport(host_->canvasSize(), w, h);
+    return sdl::Viewport(host_->canvasSize(), w, h);
   }
 
   // One frame as the window's loop runs it, paced to real time; its cost when it drew.
@@ -203,7 +203,7 @@ class Tour {
   std::vector<std::pair<double, std::string>> slowest;
   long peakKb = 0;
   std::string peakAt;
-  const frontend::PictureCache& pictures() { return screen_->drawer().pictures(); }
+  const sdl::PictureCache& pictures() { return screen_->drawer().pictures(); }
 
  private:
   SDL_Window* window_;
@@ -211,7 +211,7 @@ class Tour {
   HouseAds* ads_ = nullptr;
   int adShown_ = 0;
   int sinceTap_ = 1000;  // frames since the last tap
-  std::unique_ptr<frontend::Screen> screen_;
+  std::unique_ptr<sdl::Screen> screen_;
   Clock::time_point next_;
   Clock::duration pendingTap_{};
   int quiet_ = 0;
@@ -254,13 +254,13 @@ int run(int argc, char** argv) {
       return 2;
     }
   }
-  frontend::keepTheHeapSmall();
+  sdl::keepTheHeapSmall();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "window_tour: no display: " << SDL_GetError() << "\n";
     return 2;
   }
   SDL_Window* window = SDL_CreateWindow("Tobira tour", 0, 0, width, height, 0);
-  SDL_Renderer* renderer = window ? frontend::createWindowRenderer(window) : nullptr;
+  SDL_Renderer* renderer = window ? sdl::createWindowRenderer(window) : nullptr;
   if (!renderer) {
     std::cerr << "window_tour: cannot open a window: " << SDL_GetError() << "\n";
     return 2;

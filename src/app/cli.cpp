@@ -17,11 +17,11 @@
 #include "app/script_runner.h"
 #include "app/text_out.h"
 #include "app/view_tour.h"
+#include "game/title/title_manager.h"
 #include "host/scene_loader.h"
-#include "title/title_manager.h"
 
-#ifdef TOBIRA_HAVE_FRONTEND
-#include "frontend/frontend.h"
+#ifdef TOBIRA_HAVE_SDL
+#include "sdl/sdl.h"
 #endif
 
 namespace tobira {
@@ -98,7 +98,7 @@ std::optional<std::string> value(const Parsed& p, const std::string& name) {
   return it->second;
 }
 
-#ifndef TOBIRA_HAVE_FRONTEND
+#ifndef TOBIRA_HAVE_SDL
 int noFrontEnd(std::ostream& err, const std::string& command) {
   err << "tobira " << command << ": the front end is not built into this program (SDL2 missing)\n";
   return kUsage;
@@ -230,15 +230,15 @@ int cmdPlay(const std::vector<std::string>& args, const CommandDefaults& d, std:
     std::ofstream probe(*record, std::ios::app);
     if (!probe) throw BadFile("tobira play: --record " + *record + ": cannot be written");
   }
-#ifdef TOBIRA_HAVE_FRONTEND
-  frontend::PlayOptions o;
+#ifdef TOBIRA_HAVE_SDL
+  sdl::PlayOptions o;
   o.savePath = value(p, "--save").value_or("");
   o.scene = value(p, "--scene").value_or(o.scene);
   o.contentDir = value(p, "--content").value_or(d.contentDir);
   o.recordPath = value(p, "--record").value_or("");
   checkContentDir(o.contentDir, "play");
   (void)err;
-  return frontend::play(o);
+  return sdl::play(o);
 #else
   (void)d;
   return noFrontEnd(err, "play");
@@ -269,7 +269,7 @@ int cmdScreenshot(const std::vector<std::string>& args, const CommandDefaults& d
   auto png = value(p, "--out");
   if (!script || !png) throw UsageError("tobira screenshot needs --script FILE and --out PNG");
   checkSavePath(p, "screenshot");
-#ifdef TOBIRA_HAVE_FRONTEND
+#ifdef TOBIRA_HAVE_SDL
   ScriptOptions o;
   o.contentDir = value(p, "--content").value_or(d.contentDir);
   o.savePath = value(p, "--save").value_or("");
@@ -278,7 +278,7 @@ int cmdScreenshot(const std::vector<std::string>& args, const CommandDefaults& d
   bool drawn = false;
   std::string error;
   int status = runScript(*script, o, out, [&](Host& host) {
-    drawn = frontend::renderToPng(host, *png, overlay, &error);
+    drawn = sdl::renderToPng(host, *png, overlay, &error);
     if (!drawn && error.empty()) error = "drawing failed";
   });
   if (status == kScriptError) return status;

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "game/title/title_manager.h"
 #include "guide/install_row.h"
 #include "host/host.h"
-#include "play/draw_list.h"
-#include "play/frame_pacer.h"
-#include "play/house_ads.h"
-#include "play/session_record.h"
-#include "play/taps.h"
-#include "title/title_manager.h"
+#include "shell/draw_list.h"
+#include "shell/frame_pacer.h"
+#include "shell/house_ads.h"
+#include "shell/session_record.h"
+#include "shell/taps.h"
 #include "web/snapshot_store.h"
 
 #ifdef __EMSCRIPTEN__

@@ -1,6 +1,6 @@
 // The advert components against the recording advert service: one live banner across game scene
 // visits, and an interstitial's closed notification that outlives its title scene.
-#include "ads/ad_components.h"
+#include "game/ads/ad_components.h"
 
 #include <gtest/gtest.h>
 

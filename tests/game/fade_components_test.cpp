@@ -1,5 +1,5 @@
 // IgnoreTouch lets taps through to the button beneath; a fade without a positive time is refused.
-#include "title/fade_components.h"
+#include "game/title/fade_components.h"
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,7 @@
 #include "game/navigation/view_catalogue.h"
 #include "host/error.h"
 #include "host/host.h"
-#include "play/taps.h"
+#include "shell/taps.h"
 #include "shown_buttons.h"
 
 namespace tobira::game {

@@ -3,8 +3,8 @@
 
 #include <functional>
 
+#include "game/title/fade_components.h"
 #include "host/host.h"
-#include "title/fade_components.h"
 
 namespace tobira {
 namespace {

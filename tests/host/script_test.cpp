@@ -201,7 +201,7 @@ TEST(ScriptCommand, SavePathThatIsNoFileIsRefused) {
     const std::string save = dir.file(name);
     std::vector<std::string> commands = {"script --content '" + kFixture + "' --save '" + save + "' '" + ok +
                                          "'"};
-#ifdef TOBIRA_HAVE_FRONTEND
+#ifdef TOBIRA_HAVE_SDL
     commands.push_back("screenshot --content '" + kFixture + "' --save '" + save + "' --script '" + ok +
                        "' --out '" + dir.file("shot.png") + "'");
 #endif
@@ -368,7 +368,7 @@ TEST(ScriptCommand, BadCommandLinesAreUsageErrors) {
   EXPECT_NE(missing.err.find("absent.tscript: error: no such file"), std::string::npos) << missing.err;
 }
 
-#ifdef TOBIRA_HAVE_FRONTEND
+#ifdef TOBIRA_HAVE_SDL
 TEST(ScreenshotCommand, DrawsTheLastFrameOfTheScript) {
   TempDir dir;
   std::string png = dir.file("shot.png");

@@ -10,7 +10,7 @@
 
 #include "../../bench/alloc_counter.h"
 #include "host/host.h"
-#include "play/session_record.h"
+#include "shell/session_record.h"
 
 namespace tobira {
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "host/host.h"
-#include "play/draw_list.h"
 #include "reliability.h"
+#include "shell/draw_list.h"
 
 namespace tobira::reliability {
 namespace {

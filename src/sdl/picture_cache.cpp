@@ -1,0 +1,345 @@
+// Picture textures, made lazily or ahead of need, kept while recently shown.
+#include "sdl/picture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tobira::sdl {
+namespace {
+
+struct Scan {
+  PixelBox box;         // of the pixels that are not fully transparent
+  bool opaque = false;  // every pixel in the box is opaque
+  bool flat = false;    // every pixel in the box is the same
+  Uint32 pixel = 0;
+};
+
+const Uint32* rowOf(const SDL_Surface* s, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+}
+
+Scan scan(SDL_Surface* s) {
+  Scan out;
+  out.box = {0, 0, s->w, s->h};
+  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return out;
+  const Uint32 mask = s->format->Amask;
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = rowOf(s, y);
+    int first = -1, last = -1;
+    for (int x = 0; x < s->w; ++x)
+      if (!mask || (row[x] & mask) != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    if (first < 0) continue;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) {
+    SDL_UnlockSurface(s);
+    out.box = {};
+    return out;
+  }
+  out.box = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  // Inside the box the picture may still be solid (a card on a clear margin) or one colour.
+  out.pixel = rowOf(s, y0)[x0];
+  out.opaque = out.flat = true;
+  for (int y = y0; y <= y1 && (out.opaque || out.flat); ++y) {
+    const Uint32* row = rowOf(s, y);
+    for (int x = x0; x <= x1; ++x) {
+      if (mask && (row[x] & mask) != mask) out.opaque = false;
+      if (row[x] != out.pixel) out.flat = false;
+    }
+  }
+  SDL_UnlockSurface(s);
+  return out;
+}
+
+// Cuts the surface down to its visible box; frees it when nothing shows or one colour will do.
+void trim(SDL_Surface* s, const PixelBox& part, Raster* out) {
+  const Scan seen = scan(s);
+  const PixelBox& box = seen.box;
+  out->opaque = seen.opaque;
+  out->content = box.empty() ? PixelBox{} : PixelBox{part.x + box.x, part.y + box.y, box.w, box.h};
+  if (box.empty() || seen.flat) {
+    if (seen.flat) {
+      out->flat = true;
+      SDL_GetRGBA(seen.pixel, s->format, &out->colour.r, &out->colour.g, &out->colour.b, &out->colour.a);
+    }
+    SDL_FreeSurface(s);
+    out->surface = nullptr;
+    return;
+  }
+  if (box == PixelBox{0, 0, s->w, s->h}) {
+    out->surface = s;
+    return;
+  }
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, s->format->format);
+  if (!cut) {  // keep the uncut surface: more memory, same picture
+    out->surface = s;
+    out->content = {part.x, part.y, s->w, s->h};
+    return;
+  }
+  SDL_LockSurface(s);
+  for (int y = 0; y < box.h; ++y)
+    std::memcpy(static_cast<Uint8*>(cut->pixels) + y * cut->pitch,
+                static_cast<const Uint8*>(s->pixels) + (box.y + y) * s->pitch + box.x * 4,
+                static_cast<std::size_t>(box.w) * 4);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  out->surface = cut;
+}
+
+}  // namespace
+
+bool isSvgPath(const std::string& path) {
+  return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+PictureSize withinTextureLimit(PictureSize size, int maxSize) {
+  size.part.w = std::min(size.part.w, maxSize);
+  size.part.h = std::min(size.part.h, maxSize);
+  return size;
+}
+
+std::size_t heldBy(const Raster& r) {
+  return r.surface ? static_cast<std::size_t>(r.surface->w) * static_cast<std::size_t>(r.surface->h) * 4 : 0;
+}
+
+bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out) {
+  *out = {};
+  const PixelBox& p = size.part;
+  if (size.width <= 0 || size.height <= 0 || p.empty() || p.x < 0 || p.y < 0 || p.x + p.w > size.width ||
+      p.y + p.h > size.height) {
+    SDL_SetError("a part of %dx%d pixels that is not inside the picture", size.width, size.height);
+    return false;
+  }
+  SDL_Surface* s = rasterizeSvgFile(file, size.width, size.height, SDL_Rect{p.x, p.y, p.w, p.h});
+  if (!s) return false;
+  trim(s, p, out);
+  if (out->surface && out->surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // The renderers' own order: blending it onto the window takes SDL's fast path, and making a
+    // texture of it is a plain copy.
+    if (SDL_Surface* c = SDL_ConvertSurfaceFormat(out->surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      SDL_FreeSurface(out->surface);
+      out->surface = c;
+    }
+  }
+  return true;
+}
+
+PictureCache::PictureCache(SDL_Renderer* renderer, AssetLibrary& assets, std::ostream& warnings,
+                           std::size_t budgetBytes)
+    : renderer_(renderer), assets_(assets), warnings_(warnings), budget_(budgetBytes) {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    if (info.max_texture_width > 0) maxSize_ = std::min(maxSize_, info.max_texture_width);
+    if (info.max_texture_height > 0) maxSize_ = std::min(maxSize_, info.max_texture_height);
+  }
+  entries_.reserve(512);
+}
+
+PictureCache::~PictureCache() {
+  clear();
+}
+
+std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
+  std::uint64_t h = static_cast<std::uint32_t>(k.id);
+  for (int v : {k.width, k.height, k.part.x, k.part.y, k.part.w, k.part.h})
+    h = h * 1000003u ^ static_cast<std::uint32_t>(v);
+  return std::hash<std::uint64_t>()(h);
+}
+
+void PictureCache::destroy(Entry& e) {
+  if (e.made.texture) SDL_DestroyTexture(e.made.texture);
+  e.made.texture = nullptr;
+  bytes_ -= e.bytes;
+}
+
+void PictureCache::clear() {
+  for (auto& [key, e] : entries_) destroy(e);
+  entries_.clear();
+  bytes_ = 0;
+}
+
+bool PictureCache::isVector(Picture picture) const {
+  return isSvgPath(picture.path());
+}
+
+PictureSize PictureCache::textureSize(Picture picture, PictureSize size) const {
+  if (!isSvgPath(picture.path())) return PictureSize{0, 0, PixelBox{}};
+  return withinTextureLimit(size, maxSize_);
+}
+
+PictureCache::Key PictureCache::keyFor(Picture picture, const PictureSize& size) const {
+  PictureSize s = textureSize(picture, size);
+  return Key{picture.id(), s.width, s.height, s.part};
+}
+
+bool PictureCache::has(Picture picture, const PictureSize& size) const {
+  return !picture.none() && entries_.count(keyFor(picture, size)) != 0;
+}
+
+void PictureCache::keep(Picture picture, const PictureSize& size) {
+  if (picture.none()) return;
+  auto it = entries_.find(keyFor(picture, size));
+  if (it == entries_.end()) return;
+  it->second.lastUse = use_;
+  it->second.lookahead = lookahead_;
+}
+
+const PictureCache::Made* PictureCache::get(Picture picture, const PictureSize& size) {
+  if (picture.none() || size.width <= 0 || size.height <= 0 || size.part.empty()) return nullptr;
+  Key key = keyFor(picture, size);
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second.lastUse = use_;
+    return &it->second.made;
+  }
+  if (failed_.count(picture.id())) return nullptr;
+  Entry e;
+  if (!load(picture, key, &e.made, &e.bytes)) {
+    failed_.insert(picture.id());
+    return nullptr;
+  }
+  e.lastUse = use_;
+  bytes_ += e.bytes;
+  return &entries_.emplace(key, e).first->second.made;
+}
+
+void PictureCache::makeAtOnce(const std::vector<Missing>& missing) {
+  if (missing.empty()) return;
+  std::vector<std::string> files;
+  for (const Missing& m : missing) files.push_back(assets_.fullPath(m.picture.path()));
+  std::vector<Raster> rasters(missing.size());
+  std::vector<char> done(missing.size(), 0), ok(missing.size(), 0);
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < missing.size();) {
+      Raster r;
+      const bool drawn = rasterizePart(files[i], missing[i].size, &r);
+      std::lock_guard lock(mutex);
+      rasters[i] = r;
+      ok[i] = drawn;
+      done[i] = 1;
+      ready.notify_all();
+    }
+    SDL_TLSCleanup();  // SDL's error buffer of this thread
+  };
+  std::vector<std::thread> workers;
+  const std::size_t threads = std::min(missing.size(), static_cast<std::size_t>(rasterThreads()));
+  for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    bool drawn;
+    {
+      std::unique_lock lock(mutex);
+      ready.wait(lock, [&] { return done[i] != 0; });
+      drawn = ok[i] != 0;
+    }
+    if (drawn) {
+      adopt(missing[i].picture, missing[i].size, rasters[i]);
+      ++rasterizations_;
+    }
+  }
+  for (std::thread& t : workers) t.join();
+}
+
+void PictureCache::adopt(Picture picture, const PictureSize& size, Raster raster) {
+  Key key = keyFor(picture, size);
+  if (picture.none() || entries_.count(key)) {
+    if (raster.surface) SDL_FreeSurface(raster.surface);
+    keep(picture, size);
+    return;
+  }
+  Entry e;
+  if (!toTexture(picture, raster, &e.made, &e.bytes)) return;
+  e.lastUse = use_;
+  e.lookahead = lookahead_;
+  entries_.emplace(key, e);
+  bytes_ += e.bytes;
+  if (bytes_ > budget_) evict(false);
+}
+
+bool PictureCache::load(Picture picture, const Key& key, Made* made, std::size_t* bytes) {
+  const std::string full = assets_.fullPath(picture.path());
+  Raster raster;
+  bool ok = false;
+  if (isSvgPath(picture.path())) {
+    ok = rasterizePart(full, PictureSize(key.width, key.height, key.part), &raster);
+    ++rasterizations_;
+  } else {
+    raster.surface = IMG_Load(full.c_str());
+    ok = raster.surface != nullptr;
+    if (ok) raster.content = {0, 0, raster.surface->w, raster.surface->h};
+  }
+  if (!ok) {
+    warnings_ << "warning: picture " << picture.path() << " cannot be loaded: " << SDL_GetError() << "\n";
+    return false;
+  }
+  return toTexture(picture, raster, made, bytes);
+}
+
+bool PictureCache::toTexture(Picture picture, Raster raster, Made* made, std::size_t* bytes) {
+  *made = Made{nullptr, raster.content, raster.opaque, raster.flat, raster.colour};
+  *bytes = 0;
+  if (!raster.surface) return true;  // nothing of it shows, or a fill: nothing to hold
+  made->texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
+  *bytes = heldBy(raster);
+  SDL_FreeSurface(raster.surface);
+  if (!made->texture) {
+    warnings_ << "warning: picture " << picture.path() << " cannot be made a texture: " << SDL_GetError()
+              << "\n";
+    return false;
+  }
+  // A solid picture is copied, which costs a fraction of blending it; it is blended only when
+  // drawn translucent or tinted by an opacity.
+  SDL_SetTextureBlendMode(made->texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made->texture, SDL_ScaleModeLinear);  // raster pictures are stretched
+  return true;
+}
+
+void PictureCache::endFrame() {
+  drawn_ = use_++;
+  if (bytes_ > budget_) evict(false);
+}
+
+void PictureCache::dropUnwanted() {
+  evict(true);
+}
+
+void PictureCache::evict(bool unwantedToo) {
+  // Least recently shown first, and what is one tap away after the rest; what the last drawn
+  // frame showed stays, whatever it costs.
+  struct Old {
+    bool ahead;
+    std::uint64_t lastUse;
+    Key key;
+    bool operator<(const Old& o) const { return ahead != o.ahead ? !ahead : lastUse < o.lastUse; }
+  };
+  std::vector<Old> old;
+  for (auto& [key, e] : entries_)
+    if (e.lastUse < drawn_ || (unwantedToo && e.lastUse == drawn_))
+      old.push_back(Old{e.lookahead == lookahead_, e.lastUse, key});
+  std::sort(old.begin(), old.end());
+  for (const Old& o : old) {
+    if (bytes_ <= budget_ && !(unwantedToo && !o.ahead)) break;
+    auto it = entries_.find(o.key);
+    destroy(it->second);
+    entries_.erase(it);
+  }
+}
+
+}  // namespace tobira::sdl

@@ -1,0 +1,164 @@
+// Textures of pictures: SVG rasterized once per picture, size and visible part; PNG loaded once.
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "host/assets.h"
+#include "sdl/placement.h"
+#include "sdl/svg_raster.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace tobira::sdl {
+
+// Which texture of a picture: the picture drawn at width x height, and the part of it made
+// (its own pixels; the whole picture when left empty).
+struct PictureSize {
+  int width = 0, height = 0;
+  PixelBox part;
+  PictureSize() = default;
+  PictureSize(int w, int h) : width(w), height(h), part{0, 0, w, h} {}
+  PictureSize(int w, int h, PixelBox p) : width(w), height(h), part(p) {}
+  bool operator==(const PictureSize&) const = default;
+};
+
+// One colour, unpremultiplied.
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+// True for a picture drawn from an SVG file, which is rasterized at the size it is drawn.
+bool isSvgPath(const std::string& path);
+// The size a part is made at within a texture side limit: a part beyond it keeps its top left,
+// drawn cut, never refused.
+PictureSize withinTextureLimit(PictureSize size, int maxSize);
+
+// A picture's part rasterized and cut down to what is not fully transparent.
+struct Raster {
+  SDL_Surface* surface = nullptr;  // null when nothing of the part can be seen, or when flat
+  PixelBox content;                // where the surface's pixels sit in the picture's own pixels
+  bool opaque = false;             // no pixel of the surface lets anything through
+  bool flat = false;               // every pixel of content is `colour`: drawn as a fill
+  Rgba colour;
+};
+// The bytes a raster's texture will hold: none when it is clear or one colour.
+std::size_t heldBy(const Raster& raster);
+// Rasterizes `size` of the SVG file and trims it. Any thread may call it. False with SDL's error
+// set when the file cannot be drawn.
+bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out);
+
+class PictureCache {
+ public:
+  // Enough for the pictures of the current view and of those one tap away at 1080 x 1920; beyond
+  // it the least recently shown go.
+  static constexpr std::size_t kDefaultBudget = std::size_t{40} << 20;
+
+  PictureCache(SDL_Renderer* renderer, AssetLibrary& assets, std::ostream& warnings,
+               std::size_t budgetBytes = kDefaultBudget);
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  struct Made {
+    SDL_Texture* texture = nullptr;  // null: nothing of the part shows, or it is flat
+    PixelBox content;                // the texture's place in the picture's own pixels
+    bool opaque = false;
+    bool flat = false;  // content is one colour throughout (a wash, a fade's frame)
+    Rgba colour;
+  };
+  // The texture of `picture` at `size`, or null when it cannot be loaded (warned once per
+  // picture). SVG pictures are rasterized at that size and part; others are loaded as they are
+  // (content is then the texture's own size, to be stretched).
+  const Made* get(Picture picture, const PictureSize& size);
+
+  // The size a picture placed at `size` is made at: SVG as asked (parts within the renderer's
+  // limit), raster pictures at 0 x 0 (one texture whatever the size).
+  PictureSize textureSize(Picture picture, PictureSize size) const;
+  bool isVector(Picture picture) const;
+  bool has(Picture picture, const PictureSize& size) const;
+  bool failed(Picture picture) const { return failed_.count(picture.id()) != 0; }
+  // Takes a part rasterized elsewhere (ahead of need) as the picture's texture at that size;
+  // frees the surface. It counts as shown now, so it outlives older pictures.
+  void adopt(Picture picture, const PictureSize& size, Raster raster);
+  // A new look ahead's list begins: what it keeps or adopts from now on is what is one tap away.
+  void beginLookahead() { ++lookahead_; }
+  // Counts a texture already held as one tap away, so it is kept like a picture just adopted.
+  void keep(Picture picture, const PictureSize& size);
+  // A texture a frame lacks.
+  struct Missing {
+    Picture picture;
+    PictureSize size;
+  };
+  // Rasterizes these at once on threads (their bands on the raster pool besides) and makes their
+  // textures here as they come in: a frame that lacks several waits for the slowest, not for all
+  // of them in turn. One that fails is left to get(), which warns of it.
+  void makeAtOnce(const std::vector<Missing>& missing);
+  // Drops what neither the last drawn frame showed nor the current look ahead wants: the scene
+  // changed and the old one's pictures are only memory now.
+  void dropUnwanted();
+
+  // Drops every texture, as when the output's scale changed and no size made so far fits.
+  void clear();
+  // Marks the end of a drawn frame; evicts the least recently shown textures once over budget.
+  void endFrame();
+
+  // Calls f(picture, size) for every texture held, at the size and part it was made.
+  template <class F>
+  void forEachTexture(F&& f) const {
+    forEachHeld([&](Picture p, const PictureSize& size, std::size_t) { f(p, size); });
+  }
+  // The same with the bytes each holds (none for a fill).
+  template <class F>
+  void forEachHeld(F&& f) const {
+    for (const auto& [key, e] : entries_)
+      f(assets_.pictureById(key.id), PictureSize(key.width, key.height, key.part), e.bytes);
+  }
+
+  int maxSize() const { return maxSize_; }
+  std::uint64_t rasterizations() const { return rasterizations_; }
+  std::size_t size() const { return entries_.size(); }
+  std::size_t bytes() const { return bytes_; }
+  std::size_t budget() const { return budget_; }
+
+ private:
+  struct Key {
+    int id = 0, width = 0, height = 0;
+    PixelBox part;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    Made made;
+    std::uint64_t lastUse = 0;
+    std::size_t bytes = 0;
+    std::uint64_t lookahead = 0;  // the look ahead that last wanted it
+  };
+  Key keyFor(Picture picture, const PictureSize& size) const;
+  bool load(Picture picture, const Key& key, Made* made, std::size_t* bytes);
+  bool toTexture(Picture picture, Raster raster, Made* made, std::size_t* bytes);
+  void destroy(Entry& e);
+  void evict(bool unwantedToo);
+
+  SDL_Renderer* renderer_;
+  AssetLibrary& assets_;
+  std::ostream& warnings_;
+  std::size_t budget_;
+  int maxSize_ = 4096;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::unordered_set<int> failed_;  // picture ids that could not be loaded
+  std::size_t bytes_ = 0;
+  std::uint64_t use_ = 1;    // bumped once per drawn frame: textures used in it share a stamp
+  std::uint64_t drawn_ = 0;  // the stamp of the frame being drawn
+  std::uint64_t rasterizations_ = 0;
+  std::uint64_t lookahead_ = 1;
+};
+
+}  // namespace tobira::sdl
