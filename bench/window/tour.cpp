@@ -60,10 +60,10 @@ class Tour {
     next_ = Clock::now();
   }
 
-  sdl::Viewport viewport() const {
+  Viewport viewport() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &w, &h);
-    return sdl::Viewport(host_->canvasSize(), w, h);
+    return Viewport(host_->canvasSize(), w, h);
   }
 
   // One frame as the window's loop runs it, paced to real time; its cost when it drew.

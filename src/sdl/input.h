@@ -2,8 +2,8 @@
 // tracker.
 #pragma once
 #include "host/host.h"
-#include "sdl/viewport.h"
 #include "shell/taps.h"
+#include "shell/viewport.h"
 
 union SDL_Event;
 

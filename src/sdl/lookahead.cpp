@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "sdl/picture_cache.h"
-#include "sdl/placement.h"
 #include "shell/draw_list.h"
+#include "shell/placement.h"
 
 namespace tobira::sdl {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "host/host.h"
 #include "sdl/picture_cache.h"
-#include "sdl/viewport.h"
+#include "shell/viewport.h"
 
 struct SDL_Surface;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/assets.h"
-#include "sdl/placement.h"
 #include "sdl/svg_raster.h"
+#include "shell/placement.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -6,10 +6,10 @@
 
 #include "host/host.h"
 #include "sdl/picture_cache.h"
-#include "sdl/placement.h"
 #include "sdl/text_cache.h"
-#include "sdl/viewport.h"
 #include "shell/draw_list.h"
+#include "shell/placement.h"
+#include "shell/viewport.h"
 
 struct SDL_Renderer;
 struct SDL_Rect;

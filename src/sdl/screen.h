@@ -7,7 +7,7 @@
 #include "host/host.h"
 #include "sdl/lookahead.h"
 #include "sdl/scene_drawer.h"
-#include "sdl/viewport.h"
+#include "shell/viewport.h"
 
 struct SDL_Renderer;
 struct SDL_Window;

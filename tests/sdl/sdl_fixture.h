@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "sdl/viewport.h"
+#include "shell/viewport.h"
 
 namespace tobira::sdl::testing {
 

@@ -3,9 +3,9 @@
 // other draws.
 #pragma once
 #include "host/math.h"
-#include "sdl/viewport.h"
+#include "shell/viewport.h"
 
-namespace tobira::sdl {
+namespace tobira {
 
 struct PixelBox {
   int x = 0, y = 0, w = 0, h = 0;
@@ -27,4 +27,4 @@ struct Placement {
 
 Placement placePicture(const Rect& rect, const Rect& clip, const Viewport& v);
 
-}  // namespace tobira::sdl
+}  // namespace tobira

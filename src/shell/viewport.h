@@ -2,7 +2,7 @@
 #pragma once
 #include "host/math.h"
 
-namespace tobira::sdl {
+namespace tobira {
 
 // The canvas (origin at its centre, y up) scaled uniformly to fit the output (pixels, origin at
 // the top left, y down) and centred; what is left over is bars on two sides.
@@ -29,4 +29,4 @@ struct Viewport {
   bool operator==(const Viewport&) const = default;
 };
 
-}  // namespace tobira::sdl
+}  // namespace tobira

@@ -1,9 +1,9 @@
 // Letterbox fitting of the canvas into the output.
-#include "sdl/viewport.h"
+#include "shell/viewport.h"
 
 #include <algorithm>
 
-namespace tobira::sdl {
+namespace tobira {
 
 Viewport::Viewport(Vec2 c, int w, int h) : canvas(c), outputWidth(w), outputHeight(h) {
   if (canvas.x <= 0 || canvas.y <= 0 || w <= 0 || h <= 0) {
@@ -40,4 +40,4 @@ bool Viewport::insideCanvas(Vec2 px) const {
   return px.x >= offsetX && px.x < right && px.y >= offsetY && px.y < bottom;
 }
 
-}  // namespace tobira::sdl
+}  // namespace tobira

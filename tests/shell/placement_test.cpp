@@ -1,9 +1,9 @@
 // Placing a picture: whole pixels, what of it shows, and the part worth making.
-#include "sdl/placement.h"
+#include "shell/placement.h"
 
 #include <gtest/gtest.h>
 
-namespace tobira::sdl {
+namespace tobira {
 namespace {
 
 TEST(Placement, WhatShowsAndThePartMade) {
@@ -50,4 +50,4 @@ TEST(Placement, WhatShowsAndThePartMade) {
 }
 
 }  // namespace
-}  // namespace tobira::sdl
+}  // namespace tobira

@@ -1,11 +1,11 @@
 // Whole-pixel placement: a picture made at exactly the size it is copied at is copied, not
 // stretched, and a part that cannot be seen is never made.
-#include "sdl/placement.h"
+#include "shell/placement.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace tobira::sdl {
+namespace tobira {
 namespace {
 
 // Parts are cut on this grid: moving a few pixels keeps the same part.
@@ -55,4 +55,4 @@ Placement placePicture(const Rect& rect, const Rect& clip, const Viewport& v) {
   return out;
 }
 
-}  // namespace tobira::sdl
+}  // namespace tobira
