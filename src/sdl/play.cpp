@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -399,8 +400,21 @@ int Game::run() {
 
 }  // namespace
 
+// With no session bus named, the D-Bus library SDL connects through starts one by forking a
+// helper. A fork while the core loads on another thread can leave that helper stuck on a lock the
+// thread held, and SDL then waits for it for ever: the window never opens. A game has no use for a
+// bus it would have to start, so an unnamed one is named as one that is not there. Set before any
+// thread starts, as setenv must be.
+static void noSessionBusToStart() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!bus || !*bus) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
+#endif
+}
+
 int play(const PlayOptions& options) {
   keepTheHeapSmall();
+  noSessionBusToStart();
   std::string why;
   auto noDisplayError = [&] {
     std::cerr << "tobira play: no display (" << why
