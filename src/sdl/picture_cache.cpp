@@ -103,16 +103,6 @@ void trim(SDL_Surface* s, const PixelBox& part, Raster* out) {
 
 }  // namespace
 
-bool isSvgPath(const std::string& path) {
-  return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
-}
-
-PictureSize withinTextureLimit(PictureSize size, int maxSize) {
-  size.part.w = std::min(size.part.w, maxSize);
-  size.part.h = std::min(size.part.h, maxSize);
-  return size;
-}
-
 std::size_t heldBy(const Raster& r) {
   return r.surface ? static_cast<std::size_t>(r.surface->w) * static_cast<std::size_t>(r.surface->h) * 4 : 0;
 }

@@ -17,27 +17,10 @@ struct SDL_Texture;
 
 namespace tobira::sdl {
 
-// Which texture of a picture: the picture drawn at width x height, and the part of it made
-// (its own pixels; the whole picture when left empty).
-struct PictureSize {
-  int width = 0, height = 0;
-  PixelBox part;
-  PictureSize() = default;
-  PictureSize(int w, int h) : width(w), height(h), part{0, 0, w, h} {}
-  PictureSize(int w, int h, PixelBox p) : width(w), height(h), part(p) {}
-  bool operator==(const PictureSize&) const = default;
-};
-
 // One colour, unpremultiplied.
 struct Rgba {
   std::uint8_t r = 0, g = 0, b = 0, a = 0;
 };
-
-// True for a picture drawn from an SVG file, which is rasterized at the size it is drawn.
-bool isSvgPath(const std::string& path);
-// The size a part is made at within a texture side limit: a part beyond it keeps its top left,
-// drawn cut, never refused.
-PictureSize withinTextureLimit(PictureSize size, int maxSize);
 
 // A picture's part rasterized and cut down to what is not fully transparent.
 struct Raster {

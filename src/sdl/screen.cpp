@@ -88,7 +88,7 @@ bool Screen::show(const Viewport& v, bool force) {
 bool Screen::lookAhead(const Viewport& v) {
   if (!lookahead_ || (host_.drawnChanges() == lookedAt_ && v.scale == lookedScale_)) return true;
   GameSnapshot s;
-  if (!s.take(host_, v, drawer_.pictures())) return false;
+  if (!takeSnapshot(host_, v, drawer_.pictures(), &s)) return false;
   lookedAt_ = host_.drawnChanges();
   lookedScale_ = v.scale;
   if (!s.worthLooking()) return true;

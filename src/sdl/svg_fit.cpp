@@ -214,91 +214,113 @@ struct Region {
   double pxX, pxY;  // pixels per user unit across and down
 };
 
-// Whether a shape's start tag (without "<" and "/>") surely draws nothing in the region. Only
-// plain shapes are judged: anything with a transform, a style, a class or an attribute not
-// known here may reach further than its geometry says, and stays.
-bool drawsOutside(std::string_view tag, const Region& r) {
-  std::size_t nameEnd = 0;
-  while (nameEnd < tag.size() && !isSpace(tag[nameEnd])) ++nameEnd;
-  const std::string_view name = tag.substr(0, nameEnd);
+// A plain shape's geometry and stroke, as its attributes give them.
+struct Shape {
+  std::string_view name;
   double x = 0, y = 0, w = 0, h = 0, cx = 0, cy = 0, rad = -1, rx = -1, ry = -1, x1 = 0, y1 = 0, x2 = 0,
          y2 = 0;
   double strokeWidth = 1, miterLimit = 4;
   bool stroked = false, miter = true, square = false, hasW = false, hasH = false;
   std::string_view d, points;
+
+  // Where a numeric attribute goes; null for any other.
+  double* numberField(std::string_view n) {
+    return n == "x"                   ? &x
+           : n == "y"                 ? &y
+           : n == "width"             ? &w
+           : n == "height"            ? &h
+           : n == "cx"                ? &cx
+           : n == "cy"                ? &cy
+           : n == "r"                 ? &rad
+           : n == "rx"                ? &rx
+           : n == "ry"                ? &ry
+           : n == "x1"                ? &x1
+           : n == "y1"                ? &y1
+           : n == "x2"                ? &x2
+           : n == "y2"                ? &y2
+           : n == "stroke-width"      ? &strokeWidth
+           : n == "stroke-miterlimit" ? &miterLimit
+                                      : nullptr;
+  }
+};
+
+// Reads a shape's start tag (without "<" and "/>"). False when an attribute is not known here
+// or cannot be read: a transform, a style or a class may reach further than the geometry says.
+bool readShape(std::string_view tag, Shape* s) {
+  std::size_t nameEnd = 0;
+  while (nameEnd < tag.size() && !isSpace(tag[nameEnd])) ++nameEnd;
+  s->name = tag.substr(0, nameEnd);
   bool complete;
   const std::vector<Attribute> all = attributes(tag.substr(nameEnd), &complete);
   if (!complete) return false;
   for (const Attribute& a : all) {
     const std::string_view n = a.name;
-    double* number = n == "x"                   ? &x
-                     : n == "y"                 ? &y
-                     : n == "width"             ? &w
-                     : n == "height"            ? &h
-                     : n == "cx"                ? &cx
-                     : n == "cy"                ? &cy
-                     : n == "r"                 ? &rad
-                     : n == "rx"                ? &rx
-                     : n == "ry"                ? &ry
-                     : n == "x1"                ? &x1
-                     : n == "y1"                ? &y1
-                     : n == "x2"                ? &x2
-                     : n == "y2"                ? &y2
-                     : n == "stroke-width"      ? &strokeWidth
-                     : n == "stroke-miterlimit" ? &miterLimit
-                                                : nullptr;
-    if (number) {
+    if (double* number = s->numberField(n)) {
       if (!userNumber(a.value, number)) return false;
-      hasW |= n == "width";
-      hasH |= n == "height";
+      s->hasW |= n == "width";
+      s->hasH |= n == "height";
     } else if (n == "d") {
-      d = a.value;
+      s->d = a.value;
     } else if (n == "points") {
-      points = a.value;
+      s->points = a.value;
     } else if (n == "stroke") {
-      stroked = a.value != "none";
+      s->stroked = a.value != "none";
     } else if (n == "stroke-linejoin") {
-      miter = a.value == "miter";
+      s->miter = a.value == "miter";
     } else if (n == "stroke-linecap") {
-      square = a.value == "square";
+      s->square = a.value == "square";
     } else if (n != "id" && n != "fill" && n != "fill-opacity" && n != "fill-rule" && n != "opacity" &&
                n != "stroke-opacity" && n != "stroke-dasharray" && n != "stroke-dashoffset") {
       return false;
     }
   }
-  Bounds b;
-  if (name == "rect") {
-    if (!hasW || !hasH) return false;
-    b.add(x, y);
-    b.add(x + w, y + h);
-  } else if (name == "circle") {
-    if (rad < 0) return false;
-    b.add(cx - rad, cy - rad);
-    b.add(cx + rad, cy + rad);
-  } else if (name == "ellipse") {
-    if (rx < 0 || ry < 0) return false;
-    b.add(cx - rx, cy - ry);
-    b.add(cx + rx, cy + ry);
-  } else if (name == "line") {
-    b.add(x1, y1);
-    b.add(x2, y2);
-  } else if (name == "path") {
-    if (!pathBounds(d, &b)) return false;
-  } else if (name == "polygon" || name == "polyline") {
-    NumberList in{points};
+  return true;
+}
+
+// The box a shape's geometry lies in, strokes aside. False for a shape not judged here.
+bool shapeBounds(const Shape& s, Bounds* b) {
+  if (s.name == "rect") {
+    if (!s.hasW || !s.hasH) return false;
+    b->add(s.x, s.y);
+    b->add(s.x + s.w, s.y + s.h);
+  } else if (s.name == "circle") {
+    if (s.rad < 0) return false;
+    b->add(s.cx - s.rad, s.cy - s.rad);
+    b->add(s.cx + s.rad, s.cy + s.rad);
+  } else if (s.name == "ellipse") {
+    if (s.rx < 0 || s.ry < 0) return false;
+    b->add(s.cx - s.rx, s.cy - s.ry);
+    b->add(s.cx + s.rx, s.cy + s.ry);
+  } else if (s.name == "line") {
+    b->add(s.x1, s.y1);
+    b->add(s.x2, s.y2);
+  } else if (s.name == "path") {
+    return pathBounds(s.d, b);
+  } else if (s.name == "polygon" || s.name == "polyline") {
+    NumberList in{s.points};
     double px, py;
     while (!in.done()) {
       if (!in.next(&px) || !in.next(&py)) return false;
-      b.add(px, py);
+      b->add(px, py);
     }
-    if (!b.any()) return false;
+    return b->any();
   } else {
     return false;
   }
+  return true;
+}
+
+// Whether a shape's start tag (without "<" and "/>") surely draws nothing in the region. Only
+// plain shapes are judged: anything else stays.
+bool drawsOutside(std::string_view tag, const Region& r) {
+  Shape s;
+  Bounds b;
+  if (!readShape(tag, &s) || !shapeBounds(s, &b)) return false;
   // A stroke reaches half its width out, a miter join up to its limit times that; the
   // rasterizer scales it by the mean of the two scales. Two pixels more for smoothing.
   double reach = 0;
-  if (stroked) reach = std::abs(strokeWidth) / 2 * std::max(miter ? miterLimit : 1.0, square ? 1.5 : 1.0);
+  if (s.stroked)
+    reach = std::abs(s.strokeWidth) / 2 * std::max(s.miter ? s.miterLimit : 1.0, s.square ? 1.5 : 1.0);
   const double reachPx = reach * (r.pxX + r.pxY) / 2 + 2;
   const double mx = reachPx / r.pxX, my = reachPx / r.pxY;
   return b.x1 + mx < r.x0 || b.x0 - mx > r.x1 || b.y1 + my < r.y0 || b.y0 - my > r.y1;

@@ -3,7 +3,9 @@
 #include "shell/placement.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace tobira {
 namespace {
@@ -53,6 +55,19 @@ Placement placePicture(const Rect& rect, const Rect& clip, const Viewport& v) {
   if (static_cast<double>(out.part.w) * out.part.h >= kWholeShare * static_cast<double>(w.w) * w.h)
     out.part = {0, 0, w.w, w.h};
   return out;
+}
+
+bool isSvgPath(const std::string& path) {
+  if (path.size() < 4) return false;
+  const std::string_view end = std::string_view(path).substr(path.size() - 4);
+  return std::equal(end.begin(), end.end(), ".svg",
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+PictureSize withinTextureLimit(PictureSize size, int maxSize) {
+  size.part.w = std::min(size.part.w, maxSize);
+  size.part.h = std::min(size.part.h, maxSize);
+  return size;
 }
 
 }  // namespace tobira

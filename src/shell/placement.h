@@ -2,6 +2,8 @@
 // window and the lookahead both place pictures through here, so what one prepares is what the
 // other draws.
 #pragma once
+#include <string>
+
 #include "host/math.h"
 #include "shell/viewport.h"
 
@@ -26,5 +28,22 @@ struct Placement {
 };
 
 Placement placePicture(const Rect& rect, const Rect& clip, const Viewport& v);
+
+// Which texture of a picture: the picture drawn at width x height, and the part of it made
+// (its own pixels; the whole picture when left empty).
+struct PictureSize {
+  int width = 0, height = 0;
+  PixelBox part;
+  PictureSize() = default;
+  PictureSize(int w, int h) : width(w), height(h), part{0, 0, w, h} {}
+  PictureSize(int w, int h, PixelBox p) : width(w), height(h), part(p) {}
+  bool operator==(const PictureSize&) const = default;
+};
+
+// True for a picture drawn from an SVG file, which is rasterized at the size it is drawn.
+bool isSvgPath(const std::string& path);
+// The size a part is made at within a texture side limit: a part beyond it keeps its top left,
+// drawn cut, never refused.
+PictureSize withinTextureLimit(PictureSize size, int maxSize);
 
 }  // namespace tobira

@@ -1,5 +1,5 @@
-// The lookahead tries the player's next taps on a copy of the game: what they would show is what
-// it prepares, and the copy starts from the live game's state, not from the scene file's.
+// The look ahead's worker: what it makes reaches the window's textures, and what is held is kept
+// before anything is made.
 #include "sdl/lookahead.h"
 
 #include <SDL.h>
@@ -23,7 +23,6 @@ struct LiveGame {
     o.contentDir = kGameContent;
     host = std::make_unique<Host>(std::move(o));
     host->loadSceneNow(scene);
-    cache = std::make_unique<PictureCache>(nullptr, host->assets(), std::cerr);
   }
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 60); ++i) host->frame();
@@ -36,92 +35,13 @@ struct LiveGame {
     move->descriptor().findHandler("Display")->invoke(*move);
     seconds(0.5);
   }
-  std::vector<std::string> wanted() {
-    GameSnapshot s;
-    EXPECT_TRUE(s.take(*host, Viewport(host->canvasSize(), 720, 1280), *cache));
-    std::vector<std::string> out;
-    for (const Lookahead::Ready& r : Lookahead::wanted(kGameContent, s))
-      out.push_back(r.picture + " " + std::to_string(r.size.width) + "x" + std::to_string(r.size.height));
-    return out;
-  }
   void tap(const std::string& button) {
     SceneObject b = host->find(button);
     ASSERT_TRUE(b) << button;
     host->tap(host->worldRect(b).centre());
   }
   std::unique_ptr<Host> host;
-  std::unique_ptr<PictureCache> cache;
 };
-
-bool has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-
-TEST(Lookahead, TheViewsOneTapAwayAreWantedAtTheirDrawnSize) {
-  LiveGame game("GameScene");
-  game.seconds(3);
-  std::vector<std::string> w = game.wanted();
-  // From the front wall: the back wall (back button), the shelf, the painting and the door.
-  for (const char* view : {"USIRO", "SANDAN", "E", "DOOR1", "CLOCK"})
-    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view;
-  EXPECT_FALSE(has(w, "pictures/views/NIWA.svg 700x600")) << "the garden is not one tap away";
-}
-
-TEST(Lookahead, TheCopyStartsFromTheLiveState) {
-  LiveGame game("GameScene");
-  game.seconds(3);
-  game.goTo("SUMI");
-  std::vector<std::string> w = game.wanted();
-  EXPECT_TRUE(has(w, "pictures/views/SUMIPASS.svg 700x600"));
-  EXPECT_TRUE(has(w, "pictures/views/USIRO.svg 700x600")) << "SUMI's back view";
-  EXPECT_FALSE(has(w, "pictures/views/SANDAN.svg 700x600")) << "a tap away from MAE, not from SUMI";
-  // The lookahead never touched the live game.
-  Component* move = game.host->findComponent("MoveManager", nullptr);
-  EXPECT_EQ(*static_cast<std::string*>(move->descriptor().findField("wallNo")->address(*move)), "SUMI");
-}
-
-TEST(Lookahead, TheTitlesStartPreparesTheGamesFirstView) {
-  LiveGame game("TitleScene");
-  game.seconds(3);  // the opening's wall is gone: the start button takes taps
-  std::vector<std::string> w = game.wanted();
-  EXPECT_TRUE(has(w, "pictures/views/MAE.svg 700x600"));
-  // And one tap into the game: its first view is on screen only until the player taps on.
-  for (const char* view : {"USIRO", "SANDAN", "DOOR1"})
-    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view;
-  EXPECT_LT(std::find(w.begin(), w.end(), "pictures/views/MAE.svg 700x600"),
-            std::find(w.begin(), w.end(), "pictures/views/USIRO.svg 700x600"))
-      << "the game's first view before what is one tap from it";
-  // Once started, nothing takes a tap until the game loads: the look ahead waits with the player.
-  game.tap("Btn_Title_NewGame");
-  game.host->frame();
-  w = game.wanted();
-  for (const char* view : {"MAE", "USIRO", "SANDAN", "DOOR1"})
-    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600"))
-        << view << ", after the start";
-  // And when the game loads while what is under way runs out.
-  game.seconds(3.5);
-  ASSERT_EQ(game.host->currentScene(), "TitleScene");
-  w = game.wanted();
-  for (const char* view : {"USIRO", "SANDAN", "DOOR1"})
-    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600"))
-        << view << ", as the game loads";
-}
-
-TEST(Lookahead, ALookAheadDuringAChainStartsWhereTheChainEnds) {
-  LiveGame game("GameScene");
-  game.seconds(3);
-  game.goTo("DOOR2");
-  Component* items = game.host->findComponent("ItemManager", nullptr);
-  ASSERT_NE(items, nullptr);
-  *static_cast<int*>(items->descriptor().findField("kabecoin_In")->address(*items)) = 1;  // the door leads
-  game.tap("Btn_DOOR2_Doorway");
-  game.host->frame();  // the fade has begun; taps are held off until it is over
-  std::vector<std::string> w = game.wanted();
-  EXPECT_TRUE(has(w, "pictures/views/NIWA.svg 700x600")) << "where the fade ends";
-  // One tap from the garden, once its fade lets taps through.
-  for (const char* view : {"HIDARI", "MIGI", "KADAN"})
-    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view;
-}
 
 // Through the window's own path: what a look ahead made for a scene not loaded yet becomes a
 // texture and outlives the scene change.
@@ -182,7 +102,7 @@ TEST(Lookahead, WhatIsHeldIsKeptBeforeAnythingIsMade) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     game.goTo("USIRO");  // the front wall, held, is one tap from here; the corner is not made yet
     GameSnapshot s;
-    ASSERT_TRUE(s.take(*game.host, v, screen.drawer().pictures()));
+    ASSERT_TRUE(takeSnapshot(*game.host, v, screen.drawer().pictures(), &s));
     ASSERT_FALSE(s.have.empty());
     Lookahead ahead(kGameContent, nullptr);
     ahead.lookFrom(std::move(s));

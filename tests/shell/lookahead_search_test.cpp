@@ -1,0 +1,121 @@
+// The look ahead's search tries the player's next taps on a copy of the game: what they would
+// show is what it wants, and the copy starts from the live game's state, not from the scene file's.
+#include "shell/lookahead_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tobira {
+namespace {
+
+const std::string kGameContent = std::string(TOBIRA_SOURCE_DIR) + "/content";
+
+struct LiveGame {
+  explicit LiveGame(const std::string& scene) {
+    HostOptions o;
+    o.contentDir = kGameContent;
+    host = std::make_unique<Host>(std::move(o));
+    host->loadSceneNow(scene);
+  }
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60); ++i) host->frame();
+  }
+  // The same walk a tap on the back button or a hotspot makes: the view's name, then Display.
+  void goTo(const std::string& view) {
+    Component* move = host->findComponent("MoveManager", nullptr);
+    ASSERT_NE(move, nullptr);
+    *static_cast<std::string*>(move->descriptor().findField("wallNo")->address(*move)) = view;
+    move->descriptor().findHandler("Display")->invoke(*move);
+    seconds(0.5);
+  }
+  std::vector<std::string> wanted() {
+    GameSnapshot s;
+    EXPECT_TRUE(s.takeGame(*host));
+    s.viewport = Viewport(host->canvasSize(), 720, 1280);
+    LookaheadSearch search(kGameContent);
+    std::vector<std::string> out;
+    for (const PictureWant& w : search.wanted(s, [] { return false; }))
+      out.push_back(w.picture + " " + std::to_string(w.size.width) + "x" + std::to_string(w.size.height));
+    return out;
+  }
+  void tap(const std::string& button) {
+    SceneObject b = host->find(button);
+    ASSERT_TRUE(b) << button;
+    host->tap(host->worldRect(b).centre());
+  }
+  std::unique_ptr<Host> host;
+};
+
+bool has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+TEST(LookaheadSearch, TheViewsOneTapAwayAreWantedAtTheirDrawnSize) {
+  LiveGame game("GameScene");
+  game.seconds(3);
+  std::vector<std::string> w = game.wanted();
+  // From the front wall: the back wall (back button), the shelf, the painting and the door.
+  for (const char* view : {"USIRO", "SANDAN", "E", "DOOR1", "CLOCK"})
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view;
+  EXPECT_FALSE(has(w, "pictures/views/NIWA.svg 700x600")) << "the garden is not one tap away";
+}
+
+TEST(LookaheadSearch, TheCopyStartsFromTheLiveState) {
+  LiveGame game("GameScene");
+  game.seconds(3);
+  game.goTo("SUMI");
+  std::vector<std::string> w = game.wanted();
+  EXPECT_TRUE(has(w, "pictures/views/SUMIPASS.svg 700x600"));
+  EXPECT_TRUE(has(w, "pictures/views/USIRO.svg 700x600")) << "SUMI's back view";
+  EXPECT_FALSE(has(w, "pictures/views/SANDAN.svg 700x600")) << "a tap away from MAE, not from SUMI";
+  // The lookahead never touched the live game.
+  Component* move = game.host->findComponent("MoveManager", nullptr);
+  EXPECT_EQ(*static_cast<std::string*>(move->descriptor().findField("wallNo")->address(*move)), "SUMI");
+}
+
+TEST(LookaheadSearch, TheTitlesStartPreparesTheGamesFirstView) {
+  LiveGame game("TitleScene");
+  game.seconds(3);  // the opening's wall is gone: the start button takes taps
+  std::vector<std::string> w = game.wanted();
+  EXPECT_TRUE(has(w, "pictures/views/MAE.svg 700x600"));
+  // And one tap into the game: its first view is on screen only until the player taps on.
+  for (const char* view : {"USIRO", "SANDAN", "DOOR1"})
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view;
+  EXPECT_LT(std::find(w.begin(), w.end(), "pictures/views/MAE.svg 700x600"),
+            std::find(w.begin(), w.end(), "pictures/views/USIRO.svg 700x600"))
+      << "the game's first view before what is one tap from it";
+  // Once started, nothing takes a tap until the game loads: the look ahead waits with the player.
+  game.tap("Btn_Title_NewGame");
+  game.host->frame();
+  w = game.wanted();
+  for (const char* view : {"MAE", "USIRO", "SANDAN", "DOOR1"})
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600"))
+        << view << ", after the start";
+  // And when the game loads while what is under way runs out.
+  game.seconds(3.5);
+  ASSERT_EQ(game.host->currentScene(), "TitleScene");
+  w = game.wanted();
+  for (const char* view : {"USIRO", "SANDAN", "DOOR1"})
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600"))
+        << view << ", as the game loads";
+}
+
+TEST(LookaheadSearch, ALookAheadDuringAChainStartsWhereTheChainEnds) {
+  LiveGame game("GameScene");
+  game.seconds(3);
+  game.goTo("DOOR2");
+  Component* items = game.host->findComponent("ItemManager", nullptr);
+  ASSERT_NE(items, nullptr);
+  *static_cast<int*>(items->descriptor().findField("kabecoin_In")->address(*items)) = 1;  // the door leads
+  game.tap("Btn_DOOR2_Doorway");
+  game.host->frame();  // the fade has begun; taps are held off until it is over
+  std::vector<std::string> w = game.wanted();
+  EXPECT_TRUE(has(w, "pictures/views/NIWA.svg 700x600")) << "where the fade ends";
+  // One tap from the garden, once its fade lets taps through.
+  for (const char* view : {"HIDARI", "MIGI", "KADAN"})
+    EXPECT_TRUE(has(w, std::string("pictures/views/") + view + ".svg 700x600")) << view;
+}
+
+}  // namespace
+}  // namespace tobira
