@@ -377,6 +377,26 @@ TOBIRA_EXPORT uint32_t tobira_draw_count(void) {
   return static_cast<uint32_t>(core().list.records().size());
 }
 
+TOBIRA_EXPORT const uint32_t* tobira_draw_record_layout(void) {
+  using tobira::DrawRecord;
+  static const uint32_t layout[] = {
+      sizeof(DrawRecord),
+      offsetof(DrawRecord, kind),
+      offsetof(DrawRecord, picture),
+      offsetof(DrawRecord, object),
+      offsetof(DrawRecord, generation),
+      offsetof(DrawRecord, rect),
+      offsetof(DrawRecord, clip),
+      offsetof(DrawRecord, color),
+      offsetof(DrawRecord, text),
+      offsetof(DrawRecord, textLength),
+      offsetof(DrawRecord, textSize),
+      offsetof(DrawRecord, scale),
+      offsetof(DrawRecord, layer),
+  };
+  return layout;
+}
+
 TOBIRA_EXPORT int32_t tobira_asset_count(void) {
   auto& c = core();
   return c.host ? c.host->assets().assetCount() : 0;

@@ -148,6 +148,10 @@ enum { TOBIRA_LAYER_SCENE = 0, TOBIRA_LAYER_ADVERTS = 1, TOBIRA_LAYER_NOTICE = 2
    19    76    scale       float32  the object's scale
    20    80    layer       uint32   TOBIRA_LAYER_*                                                */
 enum { TOBIRA_DRAW_RECORD_BYTES = 84 };
+/* The record's layout as this build has it, for the page to check that it reads what the core
+   writes: 13 byte offsets, the record's size first, then kind, picture, object, generation, rect,
+   clip, colour, text, text_length, text_size, scale and layer. */
+const uint32_t* tobira_draw_record_layout(void);
 
 /* A replay: tobira_record_start() (after tobira_start, before the first tobira_load_scene) writes the
    session as a scene script from then on: the save it started from, the launch, every tap, the

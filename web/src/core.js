@@ -155,6 +155,13 @@ export class Core {
     return { base: this.m._tobira_draw_records() >>> 0, count: this.m._tobira_draw_count() >>> 0 };
   }
 
+  // The first `count` words of the core's own account of its draw records' layout.
+  drawRecordLayout(count) {
+    this.views();
+    const base = (this.m._tobira_draw_record_layout() >>> 0) >> 2;
+    return this.u32.slice(base, base + count);
+  }
+
   text(ptr, len) {
     return new TextDecoder().decode(this.m.HEAPU8.subarray(ptr, ptr + len));
   }

@@ -2,8 +2,8 @@
 // per path and rasterised by the browser once per size and tint; labels are set in the game's
 // font, wrapped and centred as on the desktop.
 
-export const RECORD_WORDS = 21;
-const CLEAR = 0, FILL = 1, PICTURE = 2, LABEL = 3, DIM = 4, PLATE = 5;
+import * as R from "./records.js";
+
 export const FONT_FAMILY = "Tobira Sans";
 // DejaVu Sans' vertical metrics, in ems: ascent, descent (line height is their sum).
 const ASCENT = 0.928, DESCENT = 0.236;
@@ -48,11 +48,6 @@ export class Pictures {
       img.addEventListener("load", resolve, { once: true });
       img.addEventListener("error", resolve, { once: true });
     });
-  }
-
-  loaded(path) {
-    const img = this.images.get(path);
-    return img !== undefined && img.complete && img.naturalWidth > 0;
   }
 }
 
@@ -147,32 +142,32 @@ export class Painter {
     ctx.globalAlpha = 1;
     ctx.globalCompositeOperation = "source-over";
     for (let i = 0; i < count; i++) {
-      const w = (base >> 2) + i * RECORD_WORDS;
-      const kind = u32[w];
-      const a = f32[w + 15];
-      if (kind === CLEAR || kind === DIM) {
+      const w = (base >> 2) + i * R.RECORD_WORDS;
+      const kind = u32[w + R.KIND];
+      const a = f32[w + R.ALPHA];
+      if (kind === R.KIND_CLEAR || kind === R.KIND_DIM) {
         if (clipOn) {
           ctx.restore();
           ctx.save();
           clipOn = false;
           clipKey = NaN;
         }
-        ctx.globalAlpha = kind === CLEAR ? 1 : Math.min(1, Math.max(0, a));
-        ctx.fillStyle = css(f32[w + 12], f32[w + 13], f32[w + 14], 1);
+        ctx.globalAlpha = kind === R.KIND_CLEAR ? 1 : Math.min(1, Math.max(0, a));
+        ctx.fillStyle = css(f32[w + R.RED], f32[w + R.GREEN], f32[w + R.BLUE], 1);
         ctx.fillRect(0, 0, outW, outH);
         continue;
       }
-      if (a <= 0 && kind !== PLATE) continue;
+      if (a <= 0 && kind !== R.KIND_PLATE) continue;
       // The rectangle on whole surface pixels (edges rounded, so neighbours meet without seams
       // and pictures are not resampled), and the clip.
-      const x = Math.round(ox + (f32[w + 4] + halfW) * s);
-      const y = Math.round(oy + (halfH - f32[w + 7]) * s);
-      const rw = Math.round(ox + (f32[w + 6] + halfW) * s) - x;
-      const rh = Math.round(oy + (halfH - f32[w + 5]) * s) - y;
-      const cl = Math.max(0, Math.round(ox + (f32[w + 8] + halfW) * s));
-      const ct = Math.max(0, Math.round(oy + (halfH - f32[w + 11]) * s));
-      const cr = Math.min(outW, Math.round(ox + (f32[w + 10] + halfW) * s));
-      const cb = Math.min(outH, Math.round(oy + (halfH - f32[w + 9]) * s));
+      const x = Math.round(ox + (f32[w + R.LEFT] + halfW) * s);
+      const y = Math.round(oy + (halfH - f32[w + R.TOP]) * s);
+      const rw = Math.round(ox + (f32[w + R.RIGHT] + halfW) * s) - x;
+      const rh = Math.round(oy + (halfH - f32[w + R.BOTTOM]) * s) - y;
+      const cl = Math.max(0, Math.round(ox + (f32[w + R.CLIP_LEFT] + halfW) * s));
+      const ct = Math.max(0, Math.round(oy + (halfH - f32[w + R.CLIP_TOP]) * s));
+      const cr = Math.min(outW, Math.round(ox + (f32[w + R.CLIP_RIGHT] + halfW) * s));
+      const cb = Math.min(outH, Math.round(oy + (halfH - f32[w + R.CLIP_BOTTOM]) * s));
       if (cr <= cl || cb <= ct || rw <= 0 || rh <= 0) continue;
       const key = ((cl * 8191 + ct) * 8191 + cr) * 8191 + cb;
       if (key !== clipKey) {
@@ -184,30 +179,30 @@ export class Painter {
         clipOn = true;
         clipKey = key;
       }
-      if (kind === FILL) {
+      if (kind === R.KIND_FILL) {
         ctx.globalAlpha = 1;
-        ctx.fillStyle = css(f32[w + 12], f32[w + 13], f32[w + 14], a);
+        ctx.fillStyle = css(f32[w + R.RED], f32[w + R.GREEN], f32[w + R.BLUE], a);
         ctx.fillRect(x, y, rw, rh);
-      } else if (kind === PICTURE || kind === PLATE) {
-        const id = u32[w + 1] | 0;
+      } else if (kind === R.KIND_PICTURE || kind === R.KIND_PLATE) {
+        const id = u32[w + R.PICTURE] | 0;
         const path = id > 0 ? assets.path(id) : null;
         const pw = rw, ph = rh;
         const img = path
-          ? kind === PLATE
+          ? kind === R.KIND_PLATE
             ? this.raster(path, pw, ph, 1, 1, 1)
-            : this.raster(path, pw, ph, f32[w + 12], f32[w + 13], f32[w + 14])
+            : this.raster(path, pw, ph, f32[w + R.RED], f32[w + R.GREEN], f32[w + R.BLUE])
           : null;
         if (img) {
-          ctx.globalAlpha = kind === PLATE ? 1 : Math.min(1, a);
+          ctx.globalAlpha = kind === R.KIND_PLATE ? 1 : Math.min(1, a);
           ctx.drawImage(img, x, y, rw, rh);
-        } else if (kind === PLATE || !path) {
+        } else if (kind === R.KIND_PLATE || !path) {
           // A flat stand-in while an advert picture loads; a scene image without a picture
           // never reaches here (the core sends it as a fill).
           ctx.globalAlpha = 1;
-          ctx.fillStyle = css(f32[w + 12], f32[w + 13], f32[w + 14], a);
+          ctx.fillStyle = css(f32[w + R.RED], f32[w + R.GREEN], f32[w + R.BLUE], a);
           ctx.fillRect(x, y, rw, rh);
         }
-      } else if (kind === LABEL) {
+      } else if (kind === R.KIND_LABEL) {
         this.label(w, u32, f32, x, y, rw, rh, s, a, text);
       }
     }
@@ -217,14 +212,14 @@ export class Painter {
   }
 
   label(w, u32, f32, x, y, rw, rh, s, a, text) {
-    const len = u32[w + 17];
+    const len = u32[w + R.TEXT_LENGTH];
     if (len === 0) return;
-    const px = Math.round(f32[w + 18] * f32[w + 19] * s);
+    const px = Math.round(f32[w + R.TEXT_SIZE] * f32[w + R.SCALE] * s);
     if (px <= 0) return;
     const ctx = this.ctx;
-    const key = `${u32[w + 2]}/${u32[w + 3]}/${px}/${Math.round(rw)}`;
+    const key = `${u32[w + R.OBJECT]}/${u32[w + R.GENERATION]}/${px}/${Math.round(rw)}`;
     let layout = this.labels.get(key);
-    const value = text(u32[w + 16], len);
+    const value = text(u32[w + R.TEXT], len);
     if (!layout || layout.text !== value) {
       ctx.font = `${px}px "${FONT_FAMILY}"`;
       layout = { text: value, lines: wrap(ctx, value, rw) };
@@ -234,7 +229,7 @@ export class Painter {
     ctx.textAlign = "center";
     ctx.textBaseline = "alphabetic";
     ctx.globalAlpha = 1;
-    ctx.fillStyle = css(f32[w + 12], f32[w + 13], f32[w + 14], a);
+    ctx.fillStyle = css(f32[w + R.RED], f32[w + R.GREEN], f32[w + R.BLUE], a);
     const lineHeight = px * (ASCENT + DESCENT);
     const top = Math.round(y + rh / 2 - (layout.lines.length * lineHeight) / 2);
     const cx = Math.round(x + rw / 2);

@@ -1,16 +1,17 @@
-// The page's start and its frame loop: loads the core and the content with a progress bar, then
-// runs the core's paced frames (none while nothing moves) and draws only when its draw version
-// moved.
+// The page's start: loads the core and the content with a progress bar, shows the first screen
+// whole, then hands over to the frame loop.
 import { Audio } from "./audio.js";
 import { Core } from "./core.js";
-import { FONT_FAMILY, Painter, Pictures, RECORD_WORDS } from "./draw.js";
+import { FONT_FAMILY, Painter, Pictures } from "./draw.js";
 import { showFailure, StartFailure } from "./failure.js";
 import { Input } from "./input.js";
 import { fetchAll, instantiateCore, Progress } from "./loader.js";
 import { Installer } from "./install.js";
 import { SaveKeeper } from "./keep.js";
-import { Pacing } from "./pacing.js";
+import { FrameLoop } from "./loop.js";
+import { MusicSync } from "./music.js";
 import { markDisplay } from "./platform.js";
+import * as R from "./records.js";
 import { SaveNotice } from "./save_notice.js";
 import { addReplayButton, replayText, startReplay, wantsReplay } from "./replay.js";
 import { Screen } from "./screen.js";
@@ -18,13 +19,11 @@ import { Screen } from "./screen.js";
 const CONTENT_URL = "content/";
 const CONTENT_DIR = "/content"; // in the core's file system
 const SAVE_KEY = "tobira.save"; // the localStorage key of the saved game
-const MAX_MUSIC = 16;
 
 const params = new URLSearchParams(location.search);
 // Tests drive the clock: with `?testclock=N` game time stands still until a test asks for some
 // (tobira.afterGameTime), which then runs as 1/60 s frames, up to N per display frame.
 const testClock = Math.min(60, Math.max(0, Math.floor(Number(params.get("testclock")) || 0)));
-const FIXED_DT_US = Math.round(1e6 / 60);
 
 const loading = document.getElementById("loading");
 const progress = new Progress(loading);
@@ -53,22 +52,15 @@ function fail(kind, err) {
   showFailure(loading, err instanceof StartFailure ? err.kind : kind, err);
 }
 
-async function boot() {
-  const boot = JSON.parse(document.getElementById("boot").textContent);
-  progress.expect(boot.bytes);
-  const index = boot.index;
-  const scenes = index.files.filter((f) => f.startsWith("scenes/") && f.endsWith(".json"));
-  // The title's scene comes first; the other scenes after the core, and the first frame does not
-  // wait for them (the title's taps do, see below).
-  const firstScenes = scenes.filter((f) => boot.first.includes(`content/${f}`));
-  const laterScenes = scenes.filter((f) => !firstScenes.includes(f));
-  const asDownload = (e) => {
+// Content files (paths relative to the content folder) as bytes, in order.
+function fetchContent(files) {
+  return fetchAll(files.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" })), progress).catch((e) => {
     throw new StartFailure("download", e);
-  };
-  const firstTexts = fetchAll(
-    [{ url: CONTENT_URL + "index.json", kind: "bytes" }, ...firstScenes.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" }))],
-    progress,
-  ).catch(asDownload);
+  });
+}
+
+// The wasm core's module, compiled while it downloads.
+async function loadCore() {
   // The loader's own lines while the core loads go into the one line of a failure.
   const loaderLines = [];
   let module;
@@ -90,210 +82,181 @@ async function boot() {
     if (e && e.download) throw new StartFailure("download", e);
     throw new StartFailure("core", new Error([e && e.message ? e.message : String(e), ...loaderLines].join(" | ")));
   }
+  return module;
+}
+
+function writeContent(module, files, texts) {
+  files.forEach((f, i) => module.FS.writeFile(`${CONTENT_DIR}/${f}`, texts[i]));
+}
+
+// The content index and every scene written into the core's file system. The title's scene comes
+// first; the other scenes after the core, and the first frame does not wait for them (the
+// title's taps do): resolves once the first are written, with a promise for the rest.
+async function loadContent(boot) {
+  const scenes = boot.index.files.filter((f) => f.startsWith("scenes/") && f.endsWith(".json"));
+  const firstScenes = scenes.filter((f) => boot.first.includes(`content/${f}`));
+  const laterScenes = scenes.filter((f) => !firstScenes.includes(f));
+  const firstTexts = fetchContent(["index.json", ...firstScenes]);
+  const module = await loadCore();
   // The other scenes once the core is in: until then the connection is the first frame's.
-  const laterTexts = fetchAll(laterScenes.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" })), progress).catch(asDownload);
+  const laterTexts = fetchContent(laterScenes);
   laterTexts.catch(() => {}); // waited on below; a failure is shown from there
   const [indexText, ...sceneTexts] = await firstTexts;
   performance.mark("tobira-fetched");
   performance.mark("tobira-core-ready");
   module.FS.mkdirTree(`${CONTENT_DIR}/scenes`);
   module.FS.writeFile(`${CONTENT_DIR}/index.json`, indexText);
-  firstScenes.forEach((f, i) => module.FS.writeFile(`${CONTENT_DIR}/${f}`, sceneTexts[i]));
+  writeContent(module, firstScenes, sceneTexts);
   // The title changes scene only on a tap: its taps wait until every scene is written.
-  const scenesWritten = laterTexts.then((texts) => {
-    laterScenes.forEach((f, i) => module.FS.writeFile(`${CONTENT_DIR}/${f}`, texts[i]));
-  });
+  const scenesWritten = laterTexts.then((texts) => writeContent(module, laterScenes, texts));
+  return { module, scenesWritten };
+}
 
-  const core = new Core(module);
-  const keeper = new SaveKeeper(core);
-  const installer = new Installer(core);
-  const surface = document.getElementById("game");
-  let needsDraw = true;
-  let pacing = null;
-  let painter = null;
-  const requestDraw = () => {
-    needsDraw = true;
-    if (pacing) pacing.wake();
+// The parts of the running page, made before the game starts so that the core's first assets
+// are fetched as it names them.
+function makePage(core) {
+  const page = {
+    core,
+    keeper: new SaveKeeper(core),
+    installer: new Installer(core),
+    surface: document.getElementById("game"),
+    audio: new Audio(soundUrl),
+    painter: null,
+    screen: null,
+    saveNotice: null,
+    laterSounds: [], // sounds wait for the first frame: before it, the connection is the title pictures' alone
   };
+  page.loop = new FrameLoop(core, {
+    draw: () => drawPage(page),
+    afterFrame: () => afterFrame(page),
+    onStop: () => fail("stopped", new Error(core.error() || "unknown error")),
+    testClock,
+  });
   // A picture loaded ahead of its view needs no draw; one the last draw went without does.
-  const pictureLoaded = () => {
-    if (!painter || painter.missing > 0) requestDraw();
+  page.pictures = new Pictures((p) => CONTENT_URL + p, () => {
+    if (!page.painter || page.painter.missing > 0) page.loop.requestDraw();
+  });
+  page.textOf = (ptr, len) => core.text(ptr, len);
+  page.playSound = (id) => {
+    const path = core.path(id);
+    if (path) page.audio.play(path);
   };
-  const pictures = new Pictures((p) => CONTENT_URL + p, pictureLoaded);
-  const audio = new Audio(soundUrl);
-  // Sounds wait for the first frame: before it, the connection is the title pictures' alone.
-  let laterSounds = [];
+  page.music = new MusicSync(core, page.audio);
   core.onAssets = (ids) => {
     for (const id of ids) {
       const path = core.path(id);
       if (!path) continue;
-      if (core.kinds[id] === 0) pictures.image(path);
-      else if (core.kinds[id] === 1) laterSounds ? laterSounds.push(path) : audio.load(path);
+      if (core.kinds[id] === 0) page.pictures.image(path);
+      else if (core.kinds[id] === 1) page.laterSounds ? page.laterSounds.push(path) : page.audio.load(path);
     }
   };
+  return page;
+}
+
+function drawPage(page) {
+  const core = page.core;
+  const list = core.drawList();
+  page.painter.draw(core.u32, core.f32, list.base, list.count, core, page.textOf);
+}
+
+function afterFrame(page) {
+  const core = page.core;
+  page.saveNotice.update();
+  core.eachSoundStarted(page.playSound);
+  page.music.update();
+  for (let a = core.takeOpenedAddress(); a !== null; a = core.takeOpenedAddress()) openAddress(a);
+  page.keeper.afterFrame();
+  page.installer.afterFrame();
+}
+
+// Starts the game on the title, sized to the content's canvas; returns whether a replay records.
+function startGame(page) {
+  const core = page.core;
   core.start(CONTENT_DIR, SAVE_KEY);
+  const mismatch = R.layoutMismatch(core);
+  if (mismatch) throw new StartFailure("core", new Error(mismatch));
   const recording = wantsReplay(params) && startReplay(core);
   core.loadScene("TitleScene");
-
   performance.mark("tobira-scene-loaded");
   const { width, height } = core.canvasSize();
-  const screen = new Screen(surface, document.getElementById("stage"), width, height, () => {
-    if (painter) painter.resized();
-    requestDraw();
+  page.screen = new Screen(page.surface, document.getElementById("stage"), width, height, () => {
+    if (page.painter) page.painter.resized();
+    page.loop.requestDraw();
   });
-  painter = new Painter(surface, screen, pictures);
+  page.painter = new Painter(page.surface, page.screen, page.pictures);
+  return recording;
+}
 
-  // The first screen waits for its pictures and the font, so it shows whole.
+// The first screen waits for its pictures and the font, so it shows whole.
+function firstScreenReady(page) {
+  const core = page.core;
   const firstPictures = core.paths.filter((p, id) => p && core.kinds[id] === 0);
-  await progress.track(
-    [document.fonts.load(`40px "${FONT_FAMILY}"`), ...firstPictures.map((p) => pictures.ready(p))],
+  return progress.track(
+    [document.fonts.load(`40px "${FONT_FAMILY}"`), ...firstPictures.map((p) => page.pictures.ready(p))],
   );
+}
 
-  performance.mark("tobira-pictures-ready");
-  const textOf = (ptr, len) => core.text(ptr, len);
-  let drawn = -1;
-  function draw() {
-    needsDraw = false; // a picture that finishes loading later asks again
-    const list = core.drawList();
-    painter.draw(core.u32, core.f32, list.base, list.count, core, textOf);
-  }
-
-  // Music changes are found by comparing the core's records with the last ones seen, in place.
-  const lastMusic = new Uint32Array(3 * MAX_MUSIC);
-  let lastMusicCount = 0;
-  function syncMusic() {
-    const n = Math.min(module._tobira_music_count() >>> 0, MAX_MUSIC);
-    let same = n === lastMusicCount;
-    if (n > 0) {
-      core.views();
-      const base = (module._tobira_music() >>> 0) >> 2;
-      for (let i = 0; same && i < 3 * n; i++) same = core.u32[base + i] === lastMusic[i];
-      if (!same) lastMusic.set(core.u32.subarray(base, base + 3 * n));
-    }
-    if (same) return;
-    lastMusicCount = n;
-    const tracks = [];
-    for (let i = 0; i < n; i++) {
-      const path = core.path(lastMusic[3 * i + 2] | 0);
-      if (path) tracks.push({ key: `${lastMusic[3 * i]}/${lastMusic[3 * i + 1]}/${path}`, path });
-    }
-    audio.setMusic(tracks);
-  }
-
-  const playSound = (id) => {
-    const path = core.path(id);
-    if (path) audio.play(path);
-  };
-  const saveNotice = new SaveNotice(core);
-  function afterFrame() {
-    saveNotice.update();
-    core.eachSoundStarted(playSound);
-    syncMusic();
-    for (let a = core.takeOpenedAddress(); a !== null; a = core.takeOpenedAddress()) openAddress(a);
-    keeper.afterFrame();
-    installer.afterFrame();
-  }
-
-  let stopped = false;
-  function stop() {
-    stopped = true;
-    fail("stopped", new Error(core.error() || "unknown error"));
-  }
-
-  let owedFrames = 0; // frames a test asked for and that have not run yet
-  let waiter = null; // the test waiting for them
-  function tick(now) {
-    let version = 0;
-    if (!testClock) {
-      // Waking from a timer: the frame's own time may be a little before the timer's.
-      version = core.tick(core.sleeping() ? Math.max(now, performance.now()) : now);
-      afterFrame();
-    } else {
-      version = core.drawVersion();
-      for (let n = 0; owedFrames > 0 && n < testClock && version !== 0; n++) {
-        owedFrames--;
-        version = core.frame(FIXED_DT_US);
-        afterFrame();
-      }
-    }
-    if (version === 0) {
-      pacing.stop();
-      stop();
-      return;
-    }
-    if (version !== drawn || needsDraw) {
-      drawn = version;
-      draw();
-    }
-    if (waiter && owedFrames === 0) {
-      const done = waiter;
-      waiter = null;
-      done(core.adverts());
-    }
-    // On the test clock the loop looks every display frame, as the tests were written for.
-    if (testClock) pacing.next(null);
-    else pacing.next(core.sleeping() && !needsDraw ? core.wakeAt() : null);
-  }
-  pacing = new Pacing(tick);
-
-  function run() {
-    if (stopped || !pacing.stopped) return;
-    core.paceRestart(performance.now());
-    pacing.start();
-  }
-
-  // Time while hidden is not game time: the loop and the sound stop, and start again at once.
+function listenToPage(page) {
   document.addEventListener("visibilitychange", () => {
     const hidden = document.visibilityState === "hidden";
-    audio.setHidden(hidden);
-    if (hidden) pacing.stop();
-    else run();
+    page.audio.setHidden(hidden);
+    page.loop.setHidden(hidden);
   });
   window.addEventListener("pagehide", (e) => {
-    if (!e.persisted) core.quit();
+    if (!e.persisted) page.core.quit();
   });
+}
 
-  const input = new Input(surface, screen, core);
-  pacing.install(surface, (now) => core.wake(now));
-
-  draw();
-  drawn = core.drawVersion();
+function showFirstFrame(page) {
+  page.loop.drawFirst();
   loading.classList.add("done");
   performance.mark("tobira-first-frame");
-  for (const path of laterSounds) audio.load(path);
-  laterSounds = null;
-  window.tobira = testFace(core, screen);
+  for (const path of page.laterSounds) page.audio.load(path);
+  page.laterSounds = null;
+}
+
+// What tests ask of the page, beside what they ask of the game (testFace).
+function exposeToTests(page, input, recording) {
+  const { core, loop, audio } = page;
+  window.tobira = testFace(core, page.screen);
   window.tobira.gameTime = () => core.gameMicros() / 1e6;
-  window.tobira.pending = () => pacing.pending();
+  window.tobira.pending = () => loop.pending();
   window.tobira.backPresses = () => input.backs;
-  window.tobira.saveNotice = () => saveNotice.text;
+  window.tobira.saveNotice = () => page.saveNotice.text;
   window.tobira.audioState = () => (audio.context ? audio.context.state : "none");
   // True when the last draw had every picture it needed (for screenshots).
-  window.tobira.drawnWhole = () => painter.missing === 0 && !needsDraw;
-  if (testClock) {
-    // Runs frames until at least `seconds` more have passed (as a script's wait does) and
-    // resolves with the advert state.
-    window.tobira.afterGameTime = (seconds) => {
-      if (waiter) return Promise.reject(new Error("a game-time wait is running already"));
-      owedFrames = Math.max(1, Math.ceil((seconds * 1e6) / FIXED_DT_US - 1e-6));
-      pacing.wake();
-      return new Promise((resolve) => (waiter = resolve));
-    };
-  }
+  window.tobira.drawnWhole = () => page.painter.missing === 0 && !loop.needsDraw;
+  if (testClock) window.tobira.afterGameTime = (seconds) => loop.afterGameTime(seconds);
   if (recording) {
     window.tobira.replay = () => replayText(core);
     addReplayButton(core, document.body);
   }
-  if (document.visibilityState !== "hidden") run();
+}
+
+async function boot() {
+  const boot = JSON.parse(document.getElementById("boot").textContent);
+  progress.expect(boot.bytes);
+  const { module, scenesWritten } = await loadContent(boot);
+  const page = makePage(new Core(module));
+  const recording = startGame(page);
+  await firstScreenReady(page);
+  performance.mark("tobira-pictures-ready");
+  page.saveNotice = new SaveNotice(page.core);
+  listenToPage(page);
+  const input = new Input(page.surface, page.screen, page.core);
+  page.loop.install(page.surface);
+  showFirstFrame(page);
+  exposeToTests(page, input, recording);
+  if (document.visibilityState !== "hidden") page.loop.run();
   // The title's fade takes taps for its first two seconds; the scenes come well within them.
   await scenesWritten;
   input.install();
-  surface.addEventListener("pointerup", () => keeper.afterTap());
+  page.surface.addEventListener("pointerup", () => page.keeper.afterTap());
   performance.mark("tobira-scenes-written");
 
   let preloaded = false;
   window.tobira.preloaded = () => preloaded;
-  registerWorker().then(() => preloadRest(index.files, pictures, audio)).then(() => (preloaded = true));
+  registerWorker().then(() => preloadRest(boot.index.files, page.pictures, page.audio)).then(() => (preloaded = true));
 }
 
 // What tests ask of the running game, in client (CSS pixel) coordinates.
@@ -308,10 +271,10 @@ function testFace(core, screen) {
       const { base, count } = core.drawList();
       let found = null;
       for (let i = 0; i < count; i++) {
-        const w = (base >> 2) + i * RECORD_WORDS;
-        if (core.path(core.u32[w + 1] | 0) !== path) continue;
-        const x = (core.f32[w + 4] + core.f32[w + 6]) / 2 + screen.width / 2;
-        const y = screen.height / 2 - (core.f32[w + 5] + core.f32[w + 7]) / 2;
+        const w = (base >> 2) + i * R.RECORD_WORDS;
+        if (core.path(core.u32[w + R.PICTURE] | 0) !== path) continue;
+        const x = (core.f32[w + R.LEFT] + core.f32[w + R.RIGHT]) / 2 + screen.width / 2;
+        const y = screen.height / 2 - (core.f32[w + R.BOTTOM] + core.f32[w + R.TOP]) / 2;
         found = screen.toClient(x, y);
       }
       return found;
