@@ -48,6 +48,84 @@ function startServer(site) {
   });
 }
 
+// The page as a phone, with a switch that makes setItem throw as a full quota does, remembering
+// what it refused. Page errors and console errors go into `run.problems`, warnings into
+// `run.warnings`, each under the step then running.
+async function openPhone(browser, address, run) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(STEP_MS);
+  page.on("pageerror", (e) => run.problems.push(`${run.where}: page error: ${e.message}`));
+  page.on("console", (m) => {
+    if (m.type() === "error") run.problems.push(`${run.where}: console error: ${m.text()}`);
+    if (m.type() === "warn") run.warnings.push(m.text());
+  });
+  await page.emulate({
+    userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36",
+    viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  });
+  // Before any of the page's scripts.
+  await page.evaluateOnNewDocument(() => {
+    const real = Storage.prototype.setItem;
+    window.refusing = false;
+    Storage.prototype.setItem = function (key, value) {
+      if (window.refusing) {
+        window.refused = (window.refused || 0) + 1;
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      }
+      return real.call(this, key, value);
+    };
+  });
+  await page.goto(address);
+  await page.waitForFunction(() => window.tobira !== undefined, { timeout: 20000 });
+  return page;
+}
+
+const saved = (page) => page.evaluate(() => localStorage.getItem("tobira.save"));
+
+// A new game started from the title while storage refuses; returns the save as it was before.
+async function newGameWhileRefusing(page, run) {
+  run.where = "the title";
+  // The title's buttons take taps once its fade has gone (2.6 s of game time).
+  await new Promise((r) => setTimeout(r, 3000));
+  const before = await saved(page);
+  if (before && before.includes('"KEY_DATE2":1')) throw new Error(`${run.where}: a new game is saved already`);
+  await page.evaluate(() => (window.refusing = true));
+  const c = await page.evaluate(() => window.tobira.objectCentre("Btn_Title_NewGame"));
+  if (!c) throw new Error(`${run.where}: the new-game button is not shown`);
+  await page.touchscreen.tap(c.x, c.y);
+  return before;
+}
+
+// The player is told while storage refuses, and storage keeps what it had.
+async function toldWhileRefused(page, run, before) {
+  run.where = "storage refusing";
+  await page.waitForFunction(() => window.tobira.saveNotice().startsWith("Can't save"), { timeout: STEP_MS });
+  const refusedFrom = Date.now();
+  const shot = await page.screenshot({ type: "png" });
+  writeFileSync(join(opts.shots, "save-notice.png"), shot);
+  await new Promise((r) => setTimeout(r, 3000));
+  const still = await page.evaluate(() => ({ notice: window.tobira.saveNotice(), refused: window.refused || 0 }));
+  if (!still.notice.startsWith("Can't save")) throw new Error(`${run.where}: the notice went: "${still.notice}"`);
+  if ((await saved(page)) !== before) throw new Error(`${run.where}: storage changed while setItem threw`);
+  return { refused: still.refused, refusedFrom };
+}
+
+// Storage takes writes again: the new game is saved, the all-clear shown once and then gone.
+async function savedOnceBack(page, run, refusal) {
+  run.where = "storage back";
+  await page.evaluate(() => (window.refusing = false));
+  const refusedFor = (Date.now() - refusal.refusedFrom) / 1000;
+  const backAt = Date.now();
+  await page.waitForFunction(() => window.tobira.saveNotice().startsWith("Saved again"), { timeout: STEP_MS });
+  const savedIn = (Date.now() - backAt) / 1000;
+  const after = await saved(page);
+  if (!after || !after.includes('"KEY_DATE2":1')) throw new Error(`${run.where}: the new game is not in storage: ${after}`);
+  await page.waitForFunction(() => window.tobira.saveNotice() === "", { timeout: STEP_MS });
+  const told = run.warnings.filter((w) => w.includes('localStorage["tobira.save"]'));
+  if (told.length !== 2) throw new Error(`${run.where}: expected two warnings about the save, got: ${told.join(" | ")}`);
+  return { refusedFor, savedIn };
+}
+
 async function main() {
   const executablePath = chromiumPath();
   if (!executablePath) {
@@ -62,71 +140,14 @@ async function main() {
     args: ["--no-sandbox", "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
       "--disable-background-networking", "--no-first-run", "--mute-audio", "--disable-gpu"],
   });
-  let where = "start";
-  const warnings = [];
-  const problems = [];
+  const run = { where: "start", warnings: [], problems: [] };
   try {
-    const page = await browser.newPage();
-    page.setDefaultTimeout(STEP_MS);
-    page.on("pageerror", (e) => problems.push(`${where}: page error: ${e.message}`));
-    page.on("console", (m) => {
-      if (m.type() === "error") problems.push(`${where}: console error: ${m.text()}`);
-      if (m.type() === "warn") warnings.push(m.text());
-    });
-    await page.emulate({
-      userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36",
-      viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-    });
-    // Before any of the page's scripts: a switch that makes setItem throw as a full quota does,
-    // remembering what it refused.
-    await page.evaluateOnNewDocument(() => {
-      const real = Storage.prototype.setItem;
-      window.refusing = false;
-      Storage.prototype.setItem = function (key, value) {
-        if (window.refusing) {
-          window.refused = (window.refused || 0) + 1;
-          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
-        }
-        return real.call(this, key, value);
-      };
-    });
-    await page.goto(address);
-    await page.waitForFunction(() => window.tobira !== undefined, { timeout: 20000 });
-
-    where = "the title";
-    // The title's buttons take taps once its fade has gone (2.6 s of game time).
-    await new Promise((r) => setTimeout(r, 3000));
-    const saved = () => page.evaluate(() => localStorage.getItem("tobira.save"));
-    const before = await saved();
-    if (before && before.includes('"KEY_DATE2":1')) throw new Error(`${where}: a new game is saved already`);
-    await page.evaluate(() => (window.refusing = true));
-    const c = await page.evaluate(() => window.tobira.objectCentre("Btn_Title_NewGame"));
-    if (!c) throw new Error(`${where}: the new-game button is not shown`);
-    await page.touchscreen.tap(c.x, c.y);
-
-    where = "storage refusing";
-    await page.waitForFunction(() => window.tobira.saveNotice().startsWith("Can't save"), { timeout: STEP_MS });
-    const refusedFrom = Date.now();
-    const shot = await page.screenshot({ type: "png" });
-    writeFileSync(join(opts.shots, "save-notice.png"), shot);
-    await new Promise((r) => setTimeout(r, 3000));
-    const still = await page.evaluate(() => ({ notice: window.tobira.saveNotice(), refused: window.refused || 0 }));
-    if (!still.notice.startsWith("Can't save")) throw new Error(`${where}: the notice went: "${still.notice}"`);
-    if ((await saved()) !== before) throw new Error(`${where}: storage changed while setItem threw`);
-
-    where = "storage back";
-    await page.evaluate(() => (window.refusing = false));
-    const refusedFor = (Date.now() - refusedFrom) / 1000;
-    const backAt = Date.now();
-    await page.waitForFunction(() => window.tobira.saveNotice().startsWith("Saved again"), { timeout: STEP_MS });
-    const savedIn = (Date.now() - backAt) / 1000;
-    const after = await saved();
-    if (!after || !after.includes('"KEY_DATE2":1')) throw new Error(`${where}: the new game is not in storage: ${after}`);
-    await page.waitForFunction(() => window.tobira.saveNotice() === "", { timeout: STEP_MS });
-    const told = warnings.filter((w) => w.includes('localStorage["tobira.save"]'));
-    if (told.length !== 2) throw new Error(`${where}: expected two warnings about the save, got: ${told.join(" | ")}`);
-    if (problems.length) throw new Error(problems.join("\n"));
-    console.log(`setItem refused ${still.refused} writes over ${refusedFor.toFixed(1)} s, the notice shown; ` +
+    const page = await openPhone(browser, address, run);
+    const before = await newGameWhileRefusing(page, run);
+    const refusal = await toldWhileRefused(page, run, before);
+    const { refusedFor, savedIn } = await savedOnceBack(page, run, refusal);
+    if (run.problems.length) throw new Error(run.problems.join("\n"));
+    console.log(`setItem refused ${refusal.refused} writes over ${refusedFor.toFixed(1)} s, the notice shown; ` +
       `saved ${savedIn.toFixed(1)} s after storage took writes again, the all-clear shown once`);
     return 0;
   } catch (e) {

@@ -19,9 +19,9 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-spec = importlib.util.spec_from_file_location("serve", os.path.join(ROOT, "web", "tools", "serve.py"))
-serve = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(serve)
+loader_spec = importlib.util.spec_from_file_location("serve", os.path.join(ROOT, "web", "tools", "serve.py"))
+serve = importlib.util.module_from_spec(loader_spec)
+loader_spec.loader.exec_module(serve)
 
 POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
 PAGE = f'<!doctype html><meta http-equiv="Content-Security-Policy" content="{POLICY}"><p>hi</p>'.encode()

@@ -117,36 +117,59 @@ def font(cache, tmp):
 
 def collect(args, tmp):
     """Every file of the site but the service worker, by its path in the site."""
+    files = page_files(args)
+    files.update(content_files(args, tmp))
+    files.update(shipped_extras(args, tmp))
+    index, scenes, index_path = content_index(args, files)
+    files["index.html"] = boot_page(files, index, scenes, index_path)
+    return files
+
+
+def tree(top, under):
+    """Every file below `top`, by its path relative to `under`, with its bytes."""
+    found = {}
+    for base, _, names in os.walk(top):
+        for n in sorted(names):
+            full = os.path.join(base, n)
+            found[os.path.relpath(full, under).replace(os.sep, "/")] = read(full)
+    return found
+
+
+def page_files(args):
+    """The page's own files and the wasm core."""
     files = {}
     for name in PAGE_FILES:
         files[name] = read(os.path.join(WEB, name))
     for d in PAGE_DIRS:
-        for base, _, names in os.walk(os.path.join(WEB, d)):
-            for n in sorted(names):
-                full = os.path.join(base, n)
-                files[os.path.relpath(full, WEB).replace(os.sep, "/")] = read(full)
+        files.update(tree(os.path.join(WEB, d), WEB))
     for name in CORE_FILES:
         full = os.path.join(args.core, name)
         if not os.path.isfile(full):
             raise BuildError(f"{full}: missing; the wasm core is not built")
         files[name] = read(full)
+    return files
+
+
+def content_files(args, tmp):
+    """The content folder's scenes, pictures and adverts, and its sounds as MP3, under content/."""
     content = {}
     for d in CONTENT_DIRS:
         top = os.path.join(args.content, d)
         if not os.path.isdir(top):
             raise BuildError(f"{top}: missing")
-        for base, _, names in os.walk(top):
-            for n in sorted(names):
-                full = os.path.join(base, n)
-                content[os.path.relpath(full, args.content).replace(os.sep, "/")] = read(full)
+        content.update(tree(top, args.content))
     for base, _, names in os.walk(os.path.join(args.content, "sounds")):
         for n in sorted(names):
             if n.endswith(".wav"):
                 full = os.path.join(base, n)
                 rel = os.path.relpath(full, args.content).replace(os.sep, "/")
                 content[rel[:-4] + ".mp3"] = mp3(full, args.cache, tmp)
-    for rel, data in content.items():
-        files["content/" + rel] = data
+    return {"content/" + rel: data for rel, data in content.items()}
+
+
+def shipped_extras(args, tmp):
+    """The icons, the manifest's screenshots and the font."""
+    files = {}
     icons = os.path.join(args.content, "icons")
     for n in sorted(os.listdir(icons)) if os.path.isdir(icons) else []:
         files["content/icons/" + n] = read(os.path.join(icons, n))
@@ -160,6 +183,11 @@ def collect(args, tmp):
         files["screenshots/" + n] = read(full)
     files["fonts/DejaVuSans.woff2"] = font(args.cache, tmp)
     files["fonts/DejaVuSans-LICENSE.txt"] = font_notice()
+    return files
+
+
+def content_index(args, files):
+    """The content index, added to `files` once every file it lists is there; with its scenes."""
     index_path = os.path.join(args.content, "index.json")
     if not os.path.isfile(index_path):
         raise BuildError(f"{index_path}: missing; run content/tools/build.py")
@@ -174,10 +202,15 @@ def collect(args, tmp):
             f = f[:-4] + ".mp3"
         if "content/" + f not in files:
             raise BuildError(f"{index_path}: lists {f}, which is not in {args.content}")
-    # What the first load fetches before the title can start, for the progress bar.
-    # It goes into the page itself, with preloads, so that they all start with the page.
-    # The first frame needs the core, the title's scene and its pictures; the other scenes come
-    # after the core, unhinted, so that the first ones have the connection first.
+    return index, scenes, index_path
+
+
+def boot_page(files, index, scenes, index_path):
+    """index.html with what the first load fetches before the title can start, for the progress bar.
+
+    It goes into the page itself, with preloads, so that they all start with the page. The first
+    frame needs the core, the title's scene and its pictures; the other scenes come after the core,
+    unhinted, so that the first ones have the connection first."""
     title = [f for f in scenes if os.path.basename(f) == TITLE_SCENE]
     if not title:
         raise BuildError(f"{index_path}: lists no scenes/{TITLE_SCENE}")
@@ -196,8 +229,7 @@ def collect(args, tmp):
     page = files["index.html"].decode()
     if "<!--BOOT-->" not in page:
         raise BuildError("web/index.html: the page lost its <!--BOOT--> marker")
-    files["index.html"] = page.replace("<!--BOOT-->", "\n".join(head)).encode()
-    return files
+    return page.replace("<!--BOOT-->", "\n".join(head)).encode()
 
 
 TITLE_SCENE = "TitleScene.json"

@@ -18,9 +18,6 @@ SLOT_Y = [-264, -339]
 FRAME_PARKED = (300, -252)
 PANEL_CLOSED = (-500, 0)
 
-INK = "#3B2A20"
-PARCHMENT = "#F6E7C8"
-
 # The items of the shipped game: name, then where the pickup lies (view or parent, rect).
 ITEM_NAMES = {
     1: "matchbox", 2: "emerald", 3: "cake knife", 4: "copper coin", 5: "rag", 6: "silver coin",
