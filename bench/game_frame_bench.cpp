@@ -8,6 +8,7 @@
 
 #include "alloc_counter.h"
 #include "host/host.h"
+#include "native/platform.h"
 
 namespace tobira::bench {
 namespace {
@@ -18,6 +19,7 @@ HostOptions gameOptions(const std::string& savePath) {
   HostOptions options;
   options.contentDir = std::string(TOBIRA_SOURCE_DIR) + "/content";
   options.savePath = savePath;
+  options.platform = native::platform();
   return options;
 }
 

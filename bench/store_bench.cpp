@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/store.h"
+#include "native/platform.h"
 
 namespace {
 // Counts every allocation of the process; benchmarks run on one thread.
@@ -47,7 +48,7 @@ class BenchFile {
     std::filesystem::remove_all(dir_, ec);
   }
   std::unique_ptr<PreferenceStore> open() const {
-    return PreferenceStore::open(dir_ + "/prefs.db", std::cerr);
+    return native::platform().openStore(dir_ + "/prefs.db", std::cerr);
   }
 
  private:

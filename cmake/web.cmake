@@ -23,10 +23,8 @@ else()
   add_link_options(-flto)
 endif()
 
-# The core: the host (with the browser store in place of SQLite), the game, the front ends' shared
-# part.
+# The core: the host, the web front end's store backends, the game, the front ends' shared part.
 file(GLOB_RECURSE WEB_HOST_SOURCES CONFIGURE_DEPENDS src/host/*.cpp)
-list(FILTER WEB_HOST_SOURCES EXCLUDE REGEX "store_sqlite\\.cpp$")
 file(GLOB WEB_SHELL_SOURCES CONFIGURE_DEPENDS src/shell/*.cpp)
 add_library(tobira_web_host STATIC ${WEB_HOST_SOURCES} ${WEB_SHELL_SOURCES} src/web/snapshot_store.cpp
   src/web/web_store.cpp)
@@ -55,7 +53,7 @@ set_target_properties(tobira_core PROPERTIES SUFFIX ".js")
 # test fixtures (this build is only for tests).
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 file(GLOB WEB_FIXTURE_SOURCES CONFIGURE_DEPENDS tests/fixtures/*.cpp)
-add_executable(tobira_script src/app/main/main.cpp ${WEB_APP_SOURCES} ${WEB_FIXTURE_SOURCES})
+add_executable(tobira_script src/web/script_main.cpp ${WEB_APP_SOURCES} ${WEB_FIXTURE_SOURCES})
 target_link_libraries(tobira_script PRIVATE tobira_web_game tobira_web_host)
 target_compile_definitions(tobira_script PRIVATE TOBIRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                  TOBIRA_VERSION="${PROJECT_VERSION}")

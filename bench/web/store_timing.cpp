@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fake_storage.h"
-#include "host/store.h"
-#include "web/snapshot_store.h"
+#include "host/platform.h"
+#include "web/web_store.h"
 
 int main(int argc, char** argv) {
   int keys = 100'000, commits = 200;
@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--keys") == 0) keys = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--commits") == 0) commits = std::atoi(argv[i + 1]);
   }
-  tobira::web::useBrowserStorage(true);
   tobira::web::fake::install(1e9);
   std::string saved = "{";
   for (int i = 0; i < keys; ++i)
@@ -29,7 +28,9 @@ int main(int argc, char** argv) {
   tobira::web::fake::put("tobira.save", saved.c_str());
   std::ostringstream warnings;
   auto open0 = std::chrono::steady_clock::now();
-  auto store = tobira::PreferenceStore::open("tobira.save", warnings);
+  tobira::Platform page;
+  page.stores = tobira::web::browserStores();
+  auto store = page.openStore("tobira.save", warnings);
   double openMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - open0).count();
   std::vector<double> ms;
   for (int c = 0; c < commits; ++c) {

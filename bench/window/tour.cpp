@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "native/platform.h"
 #include "sdl/screen.h"
 #include "shell/house_ads.h"
 
@@ -53,6 +54,7 @@ class Tour {
     HostOptions o;
     o.contentDir = content;
     o.savePath = save;
+    o.platform = native::platform();
     o.ads = std::make_unique<HouseAds>();  // as the window has: the player closes adverts
     host_ = std::make_unique<Host>(std::move(o));
     ads_ = static_cast<HouseAds*>(&host_->ads());

@@ -159,6 +159,7 @@ int cmdScript(const std::vector<std::string>& args, const CommandDefaults& d, st
   ScriptOptions o;
   o.contentDir = value(p, "--content").value_or(d.contentDir);
   o.savePath = value(p, "--save").value_or("");
+  o.platform = d.platform;
   o.errors = &err;
   return runScripts(p.plain, o, out);
 }
@@ -273,6 +274,7 @@ int cmdScreenshot(const std::vector<std::string>& args, const CommandDefaults& d
   ScriptOptions o;
   o.contentDir = value(p, "--content").value_or(d.contentDir);
   o.savePath = value(p, "--save").value_or("");
+  o.platform = d.platform;
   o.errors = &err;
   bool overlay = p.switches.count("--overlay") > 0;
   bool drawn = false;

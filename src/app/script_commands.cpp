@@ -42,7 +42,7 @@ void changeStore(Session& s, const std::function<void(PreferenceStore&)>& change
     s.host->store().commit();
     return;
   }
-  auto store = PreferenceStore::open(s.savePath, std::cerr);
+  auto store = s.options.platform.openStore(s.savePath, std::cerr);
   change(*store);
   store->commit();
 }
@@ -75,7 +75,7 @@ Action parseLaunch(const std::vector<Word>& w, const AssetLibrary& assets) {
     o.contentDir = s.options.contentDir;
     o.savePath = s.savePath;
     o.frameDuration = s.frameDuration;
-    if (s.options.configureHost) s.options.configureHost(o);
+    o.platform = s.options.platform;
     s.host = std::make_unique<Host>(std::move(o));
     s.host->loadSceneNow(scene);
   };

@@ -174,7 +174,7 @@ Action expectStore(const Words& w, const AssetLibrary&) {
     if (s.host) {
       held = s.host->store().peek(key);
     } else {
-      held = PreferenceStore::open(s.savePath, std::cerr)->peek(key);
+      held = s.options.platform.openStore(s.savePath, std::cerr)->peek(key);
     }
     bool ok = absent ? !held : held && *held == want;
     s.expect(ok, expected, held ? std::to_string(*held) : "absent");

@@ -7,19 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "host/platform.h"
+
 namespace tobira {
 
 class AssetLibrary;
 class Host;
-struct HostOptions;
 
 struct ScriptOptions {
   std::string contentDir = "content";
   // Empty: each script gets its own empty store file in a fresh temporary folder.
   std::string savePath;
-  // Called on the options of every host a `launch` makes, after the runner has filled them (the
-  // front end swaps in its own services here). May be empty.
-  std::function<void(HostOptions&)> configureHost;
+  // Where the save lives: every host a `launch` makes runs on it, and `store` lines between
+  // launches open the save through it. The headless command's (native/platform.h): SQLite files.
+  Platform platform;
   // Where a script that cannot be run at all is told of (no such file, not a regular file, too
   // big, no content folder, a --save it cannot use); null: with the report.
   std::ostream* errors = nullptr;

@@ -41,14 +41,18 @@ struct Host::SettingsWarnings : std::streambuf {
 Host::Host(HostOptions options)
     : warnings_(options.warnings ? options.warnings : &std::cerr),
       assets_(options.contentDir),
-      browser_(options.browser ? std::move(options.browser) : std::make_unique<Browser>()),
+      platform_(std::move(options.platform)),
       ads_(options.ads ? std::move(options.ads) : std::make_unique<AdService>()),
       frameDuration_(options.frameDuration) {
-  store_ = options.savePath.empty() ? PreferenceStore::inMemory()
-                                    : PreferenceStore::open(options.savePath, *warnings_);
-  wantsSave_ = !options.savePath.empty();
   settingsPath_ = options.settingsPath;
   if (settingsPath_.empty() && !options.savePath.empty()) settingsPath_ = options.savePath + ".settings";
+  // Asked now, not when the settings are first read: a save that cannot be kept is a wiring fault.
+  if (!settingsPath_.empty() && !platform_.stores)
+    throw FatalError("the store " + (options.savePath.empty() ? settingsPath_ : options.savePath) +
+                     " is asked for on a platform that keeps no store");
+  browser_ = platform_.openBrowser(*warnings_);
+  store_ = platform_.openStore(options.savePath, *warnings_);
+  wantsSave_ = !options.savePath.empty();
   objects_.reserve(2048);
   componentSlots_.reserve(256);
   tapQueue_.reserve(16);
@@ -192,7 +196,7 @@ PreferenceStore& Host::settings() {
       settings_ = PreferenceStore::inMemory();
     } else {
       settingsWarnings_ = std::make_unique<SettingsWarnings>(*this);
-      settings_ = PreferenceStore::open(settingsPath_, settingsWarnings_->out);
+      settings_ = platform_.openStore(settingsPath_, settingsWarnings_->out);
     }
   }
   return *settings_;

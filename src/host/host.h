@@ -16,6 +16,7 @@
 #include "host/game_host.h"
 #include "host/math.h"
 #include "host/object.h"
+#include "host/platform.h"
 #include "host/scheduler.h"
 #include "host/services.h"
 #include "host/store.h"
@@ -89,12 +90,16 @@ class AudioOut {
 
 struct HostOptions {
   std::string contentDir = "content";
-  std::string savePath;  // empty: the store lives in memory only
+  // Where the platform keeps the save: a file's path, a key of the browser's storage. Empty: the
+  // store lives in memory only. A place needs a platform that keeps stores (a FatalError otherwise).
+  std::string savePath;
   // The player's settings, which a new game does not wipe; empty: beside the save, or in memory.
   std::string settingsPath;
   std::ostream* warnings = nullptr;  // standard error when null
-  std::unique_ptr<Browser> browser;  // recording services when null
-  std::unique_ptr<AdService> ads;
+  // The front end's platform (native/platform.h, the SDL window's, the web core's); the default
+  // keeps every store in memory and records addresses.
+  Platform platform;
+  std::unique_ptr<AdService> ads;  // recording services when null
   Micros frameDuration = secondsToMicros(1.0 / 60);
 };
 
@@ -216,6 +221,7 @@ class Host final : public GameHost {
   std::string settingsPath_;
   struct SettingsWarnings;
   std::unique_ptr<SettingsWarnings> settingsWarnings_;
+  Platform platform_;
   std::unique_ptr<Browser> browser_;
   std::unique_ptr<AdService> ads_;
   Scheduler scheduler_;

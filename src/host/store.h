@@ -1,7 +1,7 @@
 // The preference store: integers under string keys. An in-memory table is the truth while the game
 // runs; behind it a backend takes each changed frame in one atomic write. The table lives here and
-// in store.cpp, which know nothing of SQLite; the desktop's SQLite backend is store_sqlite.cpp, a
-// front end without files brings its own backend.
+// in store.cpp, which know no storage: each platform brings its backend (SQLite files natively,
+// localStorage in the browser) through its Platform value (host/platform.h).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -61,6 +61,8 @@ class StoreBackend {
   virtual void checkpoint() {}
   // Cheap: whether the housekeeping has grown worth doing at the next idle moment.
   virtual bool checkpointDue() const { return false; }
+  // How warnings name the storage (`localStorage["tobira.save"]`); empty: by the place it was made for.
+  virtual std::string describe() const { return {}; }
 };
 
 class PreferenceStore {
@@ -70,12 +72,11 @@ class PreferenceStore {
     int slot = -1;
   };
 
-  // Opens (or creates, with its directory) the SQLite store file. A corrupt or unreadable file is moved
-  // aside (never deleted) with a warning, and the store starts empty. An empty path keeps the store in
-  // memory only. A store that cannot write (unwritable directory, read-only file, disk full) keeps
-  // working in memory and warns once. Defined with the SQLite backend.
-  static std::unique_ptr<PreferenceStore> open(const std::string& path, std::ostream& warnings);
-  // A store over any backend (none: memory only); `name` names it in warnings (the file's path, say).
+  // A store over a backend (none: memory only), loaded from it at once; `name` names it in warnings
+  // (the file's path, say). Damage the backend finds is set aside by it with a warning, and the store
+  // starts from what could be read. A backend that cannot write (unwritable folder, read-only file,
+  // disk full) leaves the store working in memory with one warning. A platform's stores are opened
+  // by place through Platform::openStore.
   static std::unique_ptr<PreferenceStore> open(std::unique_ptr<StoreBackend> backend, std::string name,
                                                std::ostream& warnings);
   static std::unique_ptr<PreferenceStore> inMemory();

@@ -18,9 +18,9 @@
 #include "host/host.h"
 #include "sdl/input.h"
 #include "sdl/mixer_audio.h"
+#include "sdl/platform.h"
 #include "sdl/screen.h"
 #include "sdl/sdl.h"
-#include "sdl/system_browser.h"
 #include "shell/frame_pacer.h"
 #include "shell/house_ads.h"
 #include "shell/session_record.h"
@@ -148,7 +148,7 @@ struct Core {
     ho.contentDir = options.contentDir.empty() ? "content" : options.contentDir;
     ho.savePath = std::move(savePath);
     ho.warnings = &warnings;
-    ho.browser = std::make_unique<SystemBrowser>(warnings);
+    ho.platform = platform();
     ho.ads = std::make_unique<HouseAds>();
     host = std::make_unique<Host>(std::move(ho));
     launchStep("content and save open");

@@ -20,7 +20,7 @@
 #include "shell/house_ads.h"
 #include "shell/session_record.h"
 #include "shell/taps.h"
-#include "web/snapshot_store.h"
+#include "web/web_store.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -138,6 +138,18 @@ Core& core() {
   return c;
 }
 
+// The page's platform: the stores in localStorage, the addresses handed to the page.
+Platform pagePlatform(Core& c) {
+  Platform p;
+  p.stores = browserStores();
+  p.browser = [&c](std::ostream&) {
+    auto browser = std::make_unique<PageBrowser>();
+    c.browser = browser.get();
+    return browser;
+  };
+  return p;
+}
+
 }  // namespace
 }  // namespace tobira::web
 
@@ -159,17 +171,13 @@ TOBIRA_EXPORT int32_t tobira_start(const char* content_dir, const char* save_key
   c.record.reset();
   c.recordOut.reset();
   c.recordLaunched = false;
-  tobira::web::useBrowserStorage(true);
-  tobira::web::useBrowserStorage(true);
   try {
     tobira::HostOptions o;
     o.contentDir = content_dir ? content_dir : "content";
     o.savePath = save_key ? save_key : "";
-    auto browser = std::make_unique<tobira::web::PageBrowser>();
+    o.platform = tobira::web::pagePlatform(c);
     auto ads = std::make_unique<tobira::HouseAds>();
-    c.browser = browser.get();
     c.ads = ads.get();
-    o.browser = std::move(browser);
     o.ads = std::move(ads);
     c.host = std::make_unique<tobira::Host>(std::move(o));
     c.host->setAudioOut(&c.audio);

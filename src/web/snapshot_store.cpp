@@ -57,20 +57,10 @@ class FileMedium : public SnapshotMedium {
   std::string describe(const std::string& name) const override { return name; }
 };
 
-bool browserStorage = false;
-
 }  // namespace
 
 std::unique_ptr<SnapshotMedium> fileMedium() {
   return std::make_unique<FileMedium>();
-}
-
-void useBrowserStorage(bool browser) {
-  browserStorage = browser;
-}
-
-bool browserStorageChosen() {
-  return browserStorage;
 }
 
 SnapshotBackend::SnapshotBackend(std::unique_ptr<SnapshotMedium> medium, std::string name)

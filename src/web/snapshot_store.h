@@ -43,6 +43,7 @@ class SnapshotBackend : public StoreBackend {
   // memory.
   StoreContents load(const Warn& warn) override;
   bool commit(const StoreFrame& frame, std::string* why) override;
+  std::string describe() const override { return medium_->describe(name_); }
 
   // Parses a snapshot, or says why not.
   static bool parse(const std::string& text, StoreRows* rows, std::string* why);
@@ -57,10 +58,5 @@ class SnapshotBackend : public StoreBackend {
   std::size_t entryBytes_ = 0;                               // their lengths, summed
   std::string text_;                                         // the last snapshot joined, its buffer reused
 };
-
-// Which medium PreferenceStore::open(path) uses in the wasm build: the browser page asks for
-// localStorage; the scene-script runner under node keeps files.
-void useBrowserStorage(bool browser);
-bool browserStorageChosen();
 
 }  // namespace tobira::web

@@ -1,16 +1,14 @@
-// The wasm build's preference store: the snapshot backend in place of SQLite.
+// The web front end's store backends: snapshots in the browser's localStorage, or in files.
+#include "web/web_store.h"
+
 #include <memory>
 #include <string>
-
-#include "host/store.h"
-#include "web/snapshot_store.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
 
-namespace tobira {
-namespace web {
+namespace tobira::web {
 namespace {
 
 #ifdef __EMSCRIPTEN__
@@ -88,7 +86,6 @@ class BrowserMedium : public SnapshotMedium {
 
 }  // namespace
 
-// The browser's localStorage; null outside wasm.
 std::unique_ptr<SnapshotMedium> browserMedium() {
 #ifdef __EMSCRIPTEN__
   return std::make_unique<BrowserMedium>();
@@ -97,14 +94,18 @@ std::unique_ptr<SnapshotMedium> browserMedium() {
 #endif
 }
 
-}  // namespace web
-
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, std::ostream& warnings) {
-  if (path.empty()) return inMemory();
-  std::unique_ptr<web::SnapshotMedium> medium = web::browserStorageChosen() ? web::browserMedium() : nullptr;
-  if (!medium) medium = web::fileMedium();
-  std::string name = medium->describe(path);
-  return open(std::make_unique<web::SnapshotBackend>(std::move(medium), path), std::move(name), warnings);
+StoreBackends browserStores() {
+  return [](const std::string& key) -> std::unique_ptr<StoreBackend> {
+    std::unique_ptr<SnapshotMedium> medium = browserMedium();
+    if (!medium) medium = fileMedium();
+    return std::make_unique<SnapshotBackend>(std::move(medium), key);
+  };
 }
 
-}  // namespace tobira
+StoreBackends fileStores() {
+  return [](const std::string& path) -> std::unique_ptr<StoreBackend> {
+    return std::make_unique<SnapshotBackend>(fileMedium(), path);
+  };
+}
+
+}  // namespace tobira::web

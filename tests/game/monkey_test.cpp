@@ -26,6 +26,7 @@
 #include "game/navigation/view_catalogue.h"
 #include "host/error.h"
 #include "host/host.h"
+#include "native/platform.h"
 #include "shell/taps.h"
 #include "shown_buttons.h"
 
@@ -90,6 +91,7 @@ struct Saves {
       ScriptOptions options;
       options.contentDir = kContent;
       options.savePath = save.string();
+      options.platform = native::platform();
       std::ostringstream report;
       if (runScript(script.string(), options, report) != kScriptPassed)
         ADD_FAILURE() << "walkthrough prefix " << name << " did not pass:\n" << report.str();
@@ -161,6 +163,7 @@ class Monkey {
     HostOptions options;
     options.contentDir = kContent;
     options.savePath = save_.string();
+    options.platform = native::platform();
     options.warnings = &warnings_;
     host_ = std::make_unique<Host>(std::move(options));
     host_->loadSceneNow(scene);

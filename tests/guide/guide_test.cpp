@@ -13,6 +13,7 @@
 #include "host/error.h"
 #include "host/host.h"
 #include "host/scene_loader.h"
+#include "native/platform.h"
 
 namespace tobira::guide {
 namespace {
@@ -157,6 +158,7 @@ TEST(SettingsStore, BesideTheSaveAndNotWipedWithIt) {
   {
     HostOptions options;
     options.savePath = save;
+    options.platform = native::platform();
     Host host(std::move(options));
     host.settings().setInt("SOUND_EFFECTS", 0);
     host.store().setInt("KEY_T1OPEN", 1);
@@ -166,6 +168,7 @@ TEST(SettingsStore, BesideTheSaveAndNotWipedWithIt) {
   }
   HostOptions options;
   options.savePath = save;
+  options.platform = native::platform();
   Host host(std::move(options));
   EXPECT_EQ(host.settings().getInt("SOUND_EFFECTS", 1), 0);
   EXPECT_FALSE(host.store().has("KEY_T1OPEN"));

@@ -21,6 +21,7 @@
 
 #include "host/error.h"
 #include "memory_backend.h"
+#include "native/platform.h"
 
 namespace tobira {
 namespace {
@@ -67,7 +68,7 @@ void makeDb(const std::string& path, const std::string& sql) {
 
 std::unique_ptr<PreferenceStore> openQuiet(const std::string& path) {
   std::ostringstream warnings;
-  auto store = PreferenceStore::open(path, warnings);
+  auto store = native::platform().openStore(path, warnings);
   EXPECT_EQ(warnings.str(), "") << "opening " << path;
   return store;
 }
@@ -229,7 +230,7 @@ TEST(PreferenceStore, KilledWriterLeavesOneCommittedFrame) {
     if (child == 0) {
       close(ready[0]);
       std::ostringstream warnings;
-      auto store = PreferenceStore::open(path, warnings);
+      auto store = native::platform().openStore(path, warnings);
       std::vector<PreferenceStore::Key> keys;
       for (int k = 0; k < kKeys; ++k) keys.push_back(store->key("KEY_" + std::to_string(k)));
       int n = store->getInt(keys[0], 0);
@@ -317,7 +318,7 @@ TEST(PreferenceStore, CorruptFilesAreMovedAsideAndReported) {
     const std::string original = readBytes(path);
 
     std::ostringstream warnings;
-    auto store = PreferenceStore::open(path, warnings);
+    auto store = native::platform().openStore(path, warnings);
     const std::string text = warnings.str();
     EXPECT_EQ(lines(text), 1) << text;
     EXPECT_NE(text.find(path + " "), std::string::npos) << text;
@@ -412,7 +413,7 @@ TEST(PreferenceStore, ALogWithoutItsDatabaseIsKeptAside) {
     writeBytes(path + "-wal", log);
     if (emptyDatabase) writeBytes(path, "");
     std::ostringstream warnings;
-    auto store = PreferenceStore::open(path, warnings);
+    auto store = native::platform().openStore(path, warnings);
     EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
     std::vector<std::string> kept;
     for (const auto& entry : fs::directory_iterator(dir.path()))
@@ -437,7 +438,7 @@ TEST(PreferenceStore, ASecondCorruptionDoesNotOverwriteTheFirst) {
   for (const char* bytes : {"first garbage file, long enough to be read", "second garbage file, also long"}) {
     writeBytes(path, std::string(bytes) + std::string(4096, '!'));
     std::ostringstream warnings;
-    PreferenceStore::open(path, warnings);
+    native::platform().openStore(path, warnings);
     EXPECT_EQ(lines(warnings.str()), 1);
   }
   int moved = 0;
@@ -495,7 +496,7 @@ TEST(PreferenceStore, UnwritableDirectoryKeepsWorkingInMemory) {
     chmod(dir.path().c_str(), 0500);
     if (!permissionsBind(dir.path())) break;
     std::ostringstream warnings;
-    auto store = PreferenceStore::open(path, warnings);
+    auto store = native::platform().openStore(path, warnings);
     EXPECT_EQ(store->getInt("saved", 0), withFile ? 1 : 0) << "the saved game was not read";
     playManyFrames(*store);
     EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
@@ -526,7 +527,7 @@ TEST(PreferenceStore, ReadOnlyFileIsReadAndKeptInMemory) {
   chmod(path.c_str(), 0400);
   if (!permissionsBind(path)) return;
   std::ostringstream sqliteWarnings;
-  auto sqlite = PreferenceStore::open(path, sqliteWarnings);
+  auto sqlite = native::platform().openStore(path, sqliteWarnings);
   EXPECT_EQ(sqlite->getInt("saved", 0), 1);
   playManyFrames(*sqlite);
   EXPECT_EQ(lines(sqliteWarnings.str()), 1) << sqliteWarnings.str();
@@ -539,7 +540,7 @@ TEST(PreferenceStore, ADiskThatFillsMidGameIsWrittenAgainOnceItHasRoom) {
   TempDir dir;
   const std::string path = dir.file("prefs.db");
   std::ostringstream warnings;
-  auto store = PreferenceStore::open(path, warnings);
+  auto store = native::platform().openStore(path, warnings);
   store->setInt("counter", 0);
   store->commit();
   rlimit saved{};
@@ -649,7 +650,7 @@ TEST(PreferenceStore, ALockHeldAcrossCommitsEndsWithTheLastState) {
   TempDir dir;
   const std::string path = dir.file("prefs.db");
   std::ostringstream warnings;
-  auto store = PreferenceStore::open(path, warnings);
+  auto store = native::platform().openStore(path, warnings);
   store->setInt("counter", 0);
   store->commit();
   sqlite3* other = nullptr;

@@ -10,6 +10,7 @@
 
 #include "../../bench/alloc_counter.h"
 #include "host/host.h"
+#include "native/platform.h"
 #include "shell/session_record.h"
 
 namespace tobira {
@@ -34,6 +35,7 @@ TEST_P(SteadyFrame, AllocatesNothingAndWritesNothing) {
   HostOptions options;
   options.contentDir = std::string(TOBIRA_SOURCE_DIR) + "/content";
   options.savePath = (dir_ / "save.db").string();
+  options.platform = native::platform();
   Host host{std::move(options)};
   host.loadSceneNow(GetParam());
   for (int i = 0; i < kWarmUpFrames; ++i) host.frame();
@@ -60,6 +62,7 @@ TEST(RecordedFrame, AllocatesNothing) {
     HostOptions options;
     options.contentDir = std::string(TOBIRA_SOURCE_DIR) + "/content";
     options.savePath = (dir / "save.db").string();
+    options.platform = native::platform();
     Host host{std::move(options)};
     std::ofstream file(dir / "session.tscript");
     SessionRecord record(file);

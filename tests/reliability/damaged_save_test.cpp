@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "host/host.h"
+#include "native/platform.h"
 #include "reliability.h"
 
 namespace tobira::reliability {
@@ -77,7 +78,7 @@ std::vector<Case> cases(const std::string& scratch) {
   {
     const std::string live = scratch + "/live.db";
     std::ostringstream quiet;
-    auto store = PreferenceStore::open(live, quiet);
+    auto store = native::platform().openStore(live, quiet);
     store->setInt("KEY_DATE2", 1);
     store->commit();
     log = readBytes(live + "-wal");
@@ -190,6 +191,7 @@ std::string playNewGame(const std::string& content, const std::string& save, con
       HostOptions options;
       options.contentDir = content;
       options.savePath = save;
+      options.platform = native::platform();
       options.settingsPath = settings;
       options.warnings = &warnings;
       Host host(std::move(options));

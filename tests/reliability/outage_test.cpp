@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "host/host.h"
+#include "native/platform.h"
 #include "reliability.h"
 #include "shell/draw_list.h"
 
@@ -74,6 +75,7 @@ struct Session {
     HostOptions o;
     o.contentDir = kSource + "/content";
     o.savePath = save;
+    o.platform = native::platform();
     o.warnings = &warnings;
     host = std::make_unique<Host>(std::move(o));
   }
@@ -158,6 +160,7 @@ TEST(StoreOutage, SettingsThatAreTheSaveAreRefused) {
     HostOptions o;
     o.contentDir = kSource + "/content";
     o.savePath = save;
+    o.platform = native::platform();
     o.settingsPath = settings;
     o.warnings = &warnings;
     {
@@ -193,6 +196,7 @@ TEST(StoreOutage, ASaveKeptInMemoryOnlyIsToldOnScreen) {
   HostOptions o;
   o.contentDir = kSource + "/content";
   o.savePath = dir.file("blocker/save.db");
+  o.platform = native::platform();
   o.warnings = &warnings;
   Host host(std::move(o));
   host.frame(16'667);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "native/platform.h"
 #include "sdl/scene_drawer.h"
 #include "sdl/screenshot.h"
 #include "sdl_fixture.h"
@@ -268,6 +269,7 @@ TEST(NoticeDrawTest, TheSaveNoticeIsDrawnOverTheSceneAndGoesAway) {
   HostOptions o;
   o.contentDir = kContent;
   o.savePath = save;
+  o.platform = native::platform();
   o.warnings = &warnings;
   auto host = std::make_unique<Host>(std::move(o));
   host->loadSceneNow("Draw");

@@ -4,12 +4,13 @@
 // 10,000 other keys keeps its commits cheap. Exit 0 when every check held.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "../../bench/web/fake_storage.h"
 #include "host/store.h"
-#include "web/snapshot_store.h"
+#include "web/web_store.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ Micros fakeClock() {
   return fakeNow;
 }
 
+// The save as the page keeps it, in (the stand-in) localStorage.
+std::unique_ptr<PreferenceStore> openSave(std::ostream& warnings) {
+  Platform page;
+  page.stores = web::browserStores();
+  return page.openStore("tobira.save", warnings);
+}
+
 int lines(const std::string& s) {
   int n = 0;
   for (char c : s) n += c == '\n';
@@ -39,7 +47,7 @@ int lines(const std::string& s) {
 void storageThatThrowsForSeconds() {
   fake::install(5e6);
   std::ostringstream warnings;
-  auto store = PreferenceStore::open("tobira.save", warnings);
+  auto store = openSave(warnings);
   store->setClock(fakeClock);
   store->setInt("counter", 0);
   store->commit();
@@ -70,7 +78,7 @@ void damagedSaveTooLargeToCopy() {
   fake::putRepeated("tobira.save", "{", 'x', 4'000'000);
   for (int visit = 0; visit < 2; ++visit) {
     std::ostringstream warnings;
-    auto store = PreferenceStore::open("tobira.save", warnings);
+    auto store = openSave(warnings);
     store->setInt("visit", visit);
     store->commit();
     check(!store->failing(), "visit " + std::to_string(visit) + " is saved");
@@ -90,7 +98,7 @@ void manyKeys() {
   big += "}";
   fake::put("tobira.save", big.c_str());
   std::ostringstream warnings;
-  auto store = PreferenceStore::open("tobira.save", warnings);
+  auto store = openSave(warnings);
   auto start = std::chrono::steady_clock::now();
   for (int frame = 0; frame < 104; ++frame) {
     store->setInt("counter", frame);
@@ -107,7 +115,6 @@ void manyKeys() {
 }  // namespace
 
 int main() {
-  tobira::web::useBrowserStorage(true);
   storageThatThrowsForSeconds();
   damagedSaveTooLargeToCopy();
   manyKeys();

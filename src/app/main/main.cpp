@@ -1,4 +1,5 @@
-// The `tobira` command: play, script, validate and screenshot.
+// The `tobira` command: play, script, validate and screenshot; its headless runs keep their saves
+// in SQLite files, as the window does.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "native/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +41,7 @@ std::string defaultContentDir() {
 int main(int argc, char** argv) {
   tobira::CommandDefaults defaults;
   defaults.contentDir = defaultContentDir();
+  defaults.platform = tobira::native::platform();
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = tobira::runCommand(args, defaults, std::cout, std::cerr);
   std::cout.flush();

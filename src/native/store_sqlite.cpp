@@ -1,6 +1,6 @@
 // The SQLite store backend: reading and checking the file, moving a damaged one aside, one
 // transaction per frame, and the log's checkpoint between frames.
-#include "host/store_sqlite.h"
+#include "native/store_sqlite.h"
 
 #include <sqlite3.h>
 
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace tobira {
+namespace tobira::native {
 
 namespace {
 
@@ -498,8 +498,4 @@ std::unique_ptr<StoreBackend> sqliteStoreBackend(std::string path) {
   return std::make_unique<SqliteBackend>(std::move(path));
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, std::ostream& warnings) {
-  return open(path.empty() ? nullptr : sqliteStoreBackend(path), path, warnings);
-}
-
-}  // namespace tobira
+}  // namespace tobira::native
