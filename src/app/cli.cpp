@@ -16,8 +16,7 @@
 #include "app/release_check.h"
 #include "app/script_runner.h"
 #include "app/text_out.h"
-#include "app/view_tour.h"
-#include "game/title/title_manager.h"
+#include "game/content_rules.h"
 #include "host/scene_loader.h"
 
 #ifdef TOBIRA_HAVE_SDL
@@ -105,21 +104,6 @@ int noFrontEnd(std::ostream& err, const std::string& command) {
 }
 #endif
 
-// The scene `tobira play` starts with, unless --scene says otherwise.
-constexpr const char* kFirstScene = "TitleScene";
-
-// What the game expects of its content beyond the component tables: the scenes its code loads
-// and the fields holding the addresses it opens.
-ContentRules gameContentRules(const std::string& firstScene) {
-  ContentRules rules;
-  rules.firstScene = firstScene;
-  rules.loadsScene = {{"TitleManager", game::TitleManager::kGameScene}, {"MoveManager", kFirstScene}};
-  rules.addressFields = {"TitleManager.privacyAddress", "MoveManager.storePageAddress"};
-  rules.phone = PhoneRules{390, 844};  // a common phone's CSS size; the canvas fits its width
-  rules.tour = tourGameViews;
-  return rules;
-}
-
 // --save names a file the run reads and writes: refuse one it cannot use before anything runs.
 void checkSavePath(const Parsed& p, const std::string& command) {
   auto save = value(p, "--save");
@@ -187,7 +171,7 @@ int cmdValidate(const std::vector<std::string>& args, const CommandDefaults& d, 
   if (p.plain.size() > 1) throw UsageError("tobira validate takes one CONTENT_DIR at most");
   std::string dir = p.plain.empty() ? d.contentDir : p.plain[0];
   checkContentDir(dir, "validate");
-  const ContentRules rules = gameContentRules(value(p, "--scene").value_or(kFirstScene));
+  const ContentRules rules = game::contentRules(value(p, "--scene").value_or(game::kFirstScene));
   auto problems = validateContent(dir, rules);
   if (p.switches.count("--release")) {
     auto placeholders = placeholderAddresses(dir, rules.addressFields);
@@ -234,7 +218,7 @@ int cmdPlay(const std::vector<std::string>& args, const CommandDefaults& d, std:
 #ifdef TOBIRA_HAVE_SDL
   sdl::PlayOptions o;
   o.savePath = value(p, "--save").value_or("");
-  o.scene = value(p, "--scene").value_or(o.scene);
+  o.scene = value(p, "--scene").value_or(game::kFirstScene);
   o.contentDir = value(p, "--content").value_or(d.contentDir);
   o.recordPath = value(p, "--record").value_or("");
   checkContentDir(o.contentDir, "play");

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "game/first_scene.h"
 #include "game/navigation/move_manager.h"
 #include "host/error.h"
 
@@ -10,7 +11,6 @@ namespace tobira::guide {
 namespace {
 
 constexpr const char* kSoundKey = "SOUND_EFFECTS";
-constexpr const char* kTitleScene = "TitleScene";
 // Deep enough for any view's tree; deeper objects are not outlined.
 constexpr std::size_t kMaxDepth = 16;
 
@@ -165,7 +165,7 @@ void GuideSettings::ResetYes() {
 
 void GuideSettings::RESET_1() {
   host().store().deleteAll();
-  host().requestScene(kTitleScene);
+  host().requestScene(game::kFirstScene);
 }
 
 void EffectsSwitch::bind(Binder<EffectsSwitch>&) {}

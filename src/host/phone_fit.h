@@ -6,6 +6,7 @@
 
 namespace tobira {
 
+class GameHost;
 class Host;
 
 // The phone a scene is judged on, in CSS px; the canvas fits its width or its height.
@@ -20,7 +21,7 @@ struct PhoneRules {
 
 // Puts a loaded scene into each state worth judging (a game's views, say) and calls `check`,
 // naming the state, in each; the scene as loaded is judged without it.
-using SceneTour = std::function<void(Host&, const std::function<void(const std::string& state)>& check)>;
+using SceneTour = std::function<void(GameHost&, const std::function<void(const std::string& state)>& check)>;
 
 // Appends one line per problem ("FILE: object NAME: field F: ..."): labels under the text sizes,
 // tappable spots under the target size, and hit margins reaching into another spot's hit area.

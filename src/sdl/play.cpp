@@ -183,6 +183,11 @@ class Game {
         host_(core_->host),
         ads_(core_->ads),
         audio_(core_->audio) {
+    if (host_->canvasSize() != kDefaultCanvas) {
+      int w, h;
+      initialWindowSize(host_->canvasSize(), &w, &h);
+      SDL_SetWindowSize(window.window, w, h);
+    }
     screen_ = std::make_unique<Screen>(window.renderer, *host_, true, wakeLoop);  // wakes for textures
     if (record) {
       record_ = std::make_unique<SessionRecord>(*record);
@@ -453,7 +458,8 @@ int play(const PlayOptions& options) {
   int status = 1;
   {
     Window window;
-    if (!openWindow(Vec2{720, 1280}, &window)) {
+    // The scene is not in yet: the window opens at the default canvas and is fitted once it is.
+    if (!openWindow(kDefaultCanvas, &window)) {
       std::cerr << "tobira play: cannot open a window: " << SDL_GetError() << "\n";
       core.wait();
     } else {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content_rules.h"
 #include "game/title/title_manager.h"
 #include "guide/install_row.h"
 #include "host/host.h"
@@ -211,6 +212,8 @@ TOBIRA_EXPORT int32_t tobira_load_scene(const char* name) {
     return 2;
   }
 }
+
+TOBIRA_EXPORT const char* tobira_first_scene(void) { return tobira::game::kFirstScene; }
 
 TOBIRA_EXPORT const char* tobira_error(void) {
   auto& c = core();

@@ -10,16 +10,16 @@
 
    Loading content. The core reads scene files from its own (in-memory) file system and checks
    assets against the content folder's index; it never fetches. The page:
-     1. fetches `content/index.json` ({"files": ["ads/banner.svg", "scenes/TitleScene.json", ...]},
+     1. fetches `content/index.json` ({"files": ["ads/banner.svg", "scenes/NAME.json", ...]},
         paths relative to the content folder, written by content/tools/build.py);
      2. writes it and every scene file it lists (scenes/NAME.json) into the module's file system under one
         folder (`core.FS.mkdirTree('/content/scenes')`, `core.FS.writeFile('/content/index.json', text)`);
-     3. calls `tobira_start("/content", "tobira.save")`, then `tobira_load_scene("TitleScene")`.
+     3. calls `tobira_start("/content", "tobira.save")`, then `tobira_load_scene(tobira_first_scene())`.
    Pictures and sounds are fetched by the page itself, by the paths in the asset table below
    (relative to the same content folder on the server).
 
-   Coordinates. Canvas units: the canvas is tobira_canvas_width() x tobira_canvas_height() (720 x
-   1280). Pointers are given with the origin at the canvas' top-left corner, y down. Rectangles in
+   Coordinates. Canvas units: the canvas is tobira_canvas_width() x tobira_canvas_height(), the
+   loaded scene's (before a scene, the host's default). Pointers are given with the origin at the canvas' top-left corner, y down. Rectangles in
    the draw list use the game's own frame: origin at the canvas centre, y up, as left, bottom,
    right, top; on a top-left canvas the rectangle is at x = left + W/2, y = H/2 - top, with width
    right - left and height top - bottom.
@@ -48,6 +48,9 @@ int32_t tobira_start(const char* content_dir, const char* save_key);
    tobira_error() names the file, object and field. Scene changes asked for by the game itself
    happen inside frames. */
 int32_t tobira_load_scene(const char* name);
+
+/* The scene the game starts with. */
+const char* tobira_first_scene(void);
 
 /* The last error, or NULL when there was none since the last start. */
 const char* tobira_error(void);

@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "app/script_runner.h"
+#include "game/first_scene.h"
 #include "game/navigation/move_manager.h"
 #include "game/navigation/view_catalogue.h"
+#include "game/title/title_manager.h"
 #include "host/error.h"
 #include "host/host.h"
 #include "native/platform.h"
@@ -128,7 +130,7 @@ class Monkey {
  public:
   Monkey(unsigned seed, const fs::path& start, const fs::path& save) : rng_(seed), save_(save) {
     if (!start.empty()) fs::copy_file(start, save_, fs::copy_options::overwrite_existing);
-    launch(start.empty() ? "TitleScene" : "GameScene");
+    launch(start.empty() ? game::kFirstScene : game::TitleManager::kGameScene);
   }
 
   // Runs `frames` frames of random play. Returns false (with the failure recorded) on a broken

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/first_scene.h"
 #include "game/navigation/move_manager.h"
 #include "game/navigation/view_catalogue.h"
 #include "host/host.h"
@@ -21,7 +22,7 @@ TEST_P(RandomPlay, NeverFailsAndStaysInTheCatalogue) {
   HostOptions options;
   options.contentDir = std::string(TOBIRA_SOURCE_DIR) + "/content";
   Host host(std::move(options));
-  host.loadSceneNow("TitleScene");
+  host.loadSceneNow(game::kFirstScene);
   std::mt19937 rng(GetParam());
   std::vector<SceneObject> buttons;
   int taps = 0, gameFrames = 0;

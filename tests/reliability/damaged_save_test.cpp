@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "game/first_scene.h"
 #include "host/host.h"
 #include "native/platform.h"
 #include "reliability.h"
@@ -195,7 +196,7 @@ std::string playNewGame(const std::string& content, const std::string& save, con
       options.settingsPath = settings;
       options.warnings = &warnings;
       Host host(std::move(options));
-      host.loadSceneNow("TitleScene");
+      host.loadSceneNow(game::kFirstScene);
       for (int i = 0; i < 160; ++i) host.frame();
       host.queueTap(host.worldRect(host.find("Btn_Title_NewGame")).centre());
       for (int i = 0; i < 340; ++i) host.frame();

@@ -1,4 +1,5 @@
 // The exit door and the ending: unlock with the front-door key, open, and the screens that follow.
+#include "game/first_scene.h"
 #include "game/navigation/move_manager.h"
 #include "game/navigation/peers.h"
 
@@ -41,7 +42,7 @@ void MoveManager::OPENURL() {
 
 // Nothing to save here: the frame has already written the progress.
 void MoveManager::AAPush_Another() {
-  host().requestScene("TitleScene");
+  host().requestScene(kFirstScene);
 }
 
 void MoveManager::bindEnding(Binder<MoveManager>& b) {
