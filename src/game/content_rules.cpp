@@ -35,7 +35,9 @@ void tourViews(GameHost& host, const std::function<void(const std::string& state
 ContentRules contentRules(const std::string& firstScene) {
   ContentRules rules;
   rules.firstScene = firstScene;
-  rules.loadsScene = {{"TitleManager", TitleManager::kGameScene}, {"MoveManager", kFirstScene}, {"GuideSettings", kFirstScene}};
+  rules.loadsScene = {{"TitleManager", TitleManager::kGameScene},
+                      {"MoveManager", kFirstScene},
+                      {"GuideSettings", kFirstScene}};
   rules.addressFields = {"TitleManager.privacyAddress", "MoveManager.storePageAddress"};
   rules.phone = PhoneRules{390, 844};  // a common phone's CSS size; the canvas fits its width
   rules.tour = tourViews;

@@ -9,8 +9,8 @@ class Host;
 namespace tobira::sdl {
 
 struct PlayOptions {
-  std::string savePath;  // empty: the per-user data folder's save.db
-  std::string scene;     // the scene to start with: the command gives the game's first
+  std::string savePath;    // empty: the per-user data folder's save.db
+  std::string scene;       // the scene to start with: the command gives the game's first
   std::string contentDir;  // empty: "content"
   std::string recordPath;  // non-empty: the session is written there as a scene script
 };

@@ -213,7 +213,9 @@ TOBIRA_EXPORT int32_t tobira_load_scene(const char* name) {
   }
 }
 
-TOBIRA_EXPORT const char* tobira_first_scene(void) { return tobira::game::kFirstScene; }
+TOBIRA_EXPORT const char* tobira_first_scene(void) {
+  return tobira::game::kFirstScene;
+}
 
 TOBIRA_EXPORT const char* tobira_error(void) {
   auto& c = core();

@@ -19,10 +19,10 @@
    (relative to the same content folder on the server).
 
    Coordinates. Canvas units: the canvas is tobira_canvas_width() x tobira_canvas_height(), the
-   loaded scene's (before a scene, the host's default). Pointers are given with the origin at the canvas' top-left corner, y down. Rectangles in
-   the draw list use the game's own frame: origin at the canvas centre, y up, as left, bottom,
-   right, top; on a top-left canvas the rectangle is at x = left + W/2, y = H/2 - top, with width
-   right - left and height top - bottom.
+   loaded scene's (before a scene, the host's default). Pointers are given with the origin at the canvas'
+   top-left corner, y down. Rectangles in the draw list use the game's own frame: origin at the canvas centre,
+   y up, as left, bottom, right, top; on a top-left canvas the rectangle is at x = left + W/2, y = H/2 - top,
+   with width right - left and height top - bottom.
 
    Memory. Every pointer returned here points into wasm memory and stays valid until the next call
    of tobira_frame, tobira_tick, tobira_start, tobira_load_scene or tobira_quit. Memory may grow at any of
