@@ -16,6 +16,7 @@
 
 #include "host/error.h"
 #include "host/host.h"
+#include "sdl/display_loss.h"
 #include "sdl/input.h"
 #include "sdl/mixer_audio.h"
 #include "sdl/platform.h"
@@ -371,7 +372,7 @@ void Game::wake() {
 
 int Game::run() {
   pacer_.restart(realNow());
-  while (!quit_) {
+  while (!quit_ && !displayLost()) {
     SDL_Event e;
     if (paused_) {
       // Nothing runs in the background; wait for the app to come back.
@@ -464,6 +465,7 @@ int play(const PlayOptions& options) {
       core.wait();
     } else {
       launchStep("window open");
+      watchDisplay(window.window);
       std::unique_ptr<Game> game;
       try {
         game = std::make_unique<Game>(window, core.get(), record ? &*record : nullptr, options.scene);
@@ -480,6 +482,13 @@ int play(const PlayOptions& options) {
         }
       }
       game.reset();
+    }
+    if (displayLost()) {
+      std::cerr << "tobira play: the display is gone" << (status == 0 ? "; the game is saved" : "") << "\n";
+      // Nothing of the window is torn down: on a dead connection that waits for ever.
+      window.renderer = nullptr;
+      window.window = nullptr;
+      return status;
     }
   }
   IMG_Quit();

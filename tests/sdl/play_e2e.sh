@@ -1,46 +1,21 @@
 #!/usr/bin/env bash
 # `tobira play` under a virtual display: the title's new-game tap, the game scene's first saved
-# frame, then a window close and a SIGTERM that both leave the save whole.
+# frame, then a window close, a SIGTERM and a lost display that all leave the save whole.
 # Usage: play_e2e.sh TOBIRA_BINARY [SOURCE_DIR]. Exit 77 (skipped) when something it needs is absent.
 set -u
 tobira=$1
 src=${2:-$(cd "$(dirname "$0")/../.." && pwd)}
 here=$(cd "$(dirname "$0")" && pwd)
 
-skip() { echo "skipped: $*"; exit 77; }
-[ -f "$src/content/scenes/TitleScene.json" ] || skip "no title scene yet (content/scenes/TitleScene.json)"
-for tool in xvfb-run xdotool sqlite3 python3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-
-if [ -z "${TOBIRA_E2E_INNER:-}" ]; then
-  export TOBIRA_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$tobira" "$src"
-fi
-
-work=$(mktemp -d)
-# A game that outlives a failed step would spin once the display is gone: TERM, then KILL.
-trap 'kill "$pid" 2>/dev/null; sleep 1; kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-save=$work/save.db
-log=$work/stderr.log
-fail() { echo "FAIL: $*"; echo "--- tobira's standard error:"; cat "$log"; exit 1; }
-key() { sqlite3 "$save" "SELECT value FROM prefs WHERE key = '$1'" 2>/dev/null; }
-# wait_for SECONDS COMMAND...: polls every 0.2 s until the command succeeds.
-wait_for() {
-  local tries=$(($1 * 5)); shift
-  for ((i = 0; i < tries; i++)); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
-started() { grep -q "first frame after" "$log"; }
+[ -f "$src/content/scenes/TitleScene.json" ] || { echo "skipped: no title scene yet"; exit 77; }
+. "$here/e2e_lib.sh"
 date2_saved() { [ "$(key KEY_DATE2)" = 1 ]; }
 game_saved() { [ -n "$(key KEY_T1OPEN)" ] && [ -n "$(key KEY_HAVEITEM1)" ]; }
 
-# Runs 1 and 2 ask for the launch's timing, to know when the first frame is up.
+# Runs 1, 2 and 4 ask for the launch's timing, to know when the first frame is up.
 export TOBIRA_LAUNCH_TIMES=1
 # Run 1: new game, then close the window.
-cd "$src" || exit 1
-"$tobira" play --save "$save" 2>"$log" &
-pid=$!
+launch --save "$save"
 wait_for 20 started || fail "no first frame within 20 s"
 echo "$(grep -o 'first frame after [0-9]* ms' "$log")"
 wid=$(xdotool search --sync --onlyvisible --name '^Tobira$' | head -n1)
@@ -60,7 +35,7 @@ date2_saved || fail "the new-game tap saved no KEY_DATE2"
 wait_for 15 game_saved || fail "the game scene's first frame saved no flags"
 python3 "$here/close_window.py" "$wid" || fail "cannot ask the window to close"
 wait_for 10 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 10 s after the close"
-wait "$pid"; status=$?
+reap; status=$?
 [ "$status" = 0 ] || fail "exit status $status after closing the window"
 [ "$(sqlite3 "$save" 'PRAGMA integrity_check')" = ok ] || fail "the save is damaged"
 date2_saved && game_saved || fail "the save lost the first frames' keys"
@@ -68,11 +43,10 @@ keys=$(sqlite3 "$save" 'SELECT count(*) FROM prefs')
 
 # Run 2: continue from that save, then SIGTERM.
 : >"$log"
-"$tobira" play --save "$save" 2>"$log" &
-pid=$!
+launch --save "$save"
 wait_for 20 started || fail "no first frame on the second start"
 kill -TERM "$pid"
-wait "$pid"; status=$?
+reap; status=$?
 [ "$status" = 0 ] || fail "exit status $status after SIGTERM"
 [ "$(sqlite3 "$save" 'PRAGMA integrity_check')" = ok ] || fail "the save is damaged after SIGTERM"
 date2_saved && game_saved || fail "the save lost keys after SIGTERM"
@@ -81,17 +55,35 @@ date2_saved && game_saved || fail "the save lost keys after SIGTERM"
 # neighbours unset too; then a SIGTERM.
 unset TOBIRA_LAUNCH_TIMES
 : >"$log"
-env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$tobira" play --save "$save" 2>"$log" &
-pid=$!
+launch_env=(-u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR)
+launch --save "$save"
+launch_env=()
 xdotool search --sync --onlyvisible --name '^Tobira$' >/dev/null
 sleep 2  # the sound device opens after the first frame
 kill -TERM "$pid"
-wait "$pid"; status=$?
+reap; status=$?
 [ "$status" = 0 ] || fail "exit status $status after SIGTERM on the quiet launch"
 others=$(grep -v '^warning: ' "$log")
 [ -z "$others" ] || fail "a normal launch printed more than warnings"
 [ "$(sort "$log" | uniq -d)" = "" ] || fail "a warning was printed twice"
 [ "$(wc -l <"$log")" -le 1 ] || fail "a normal launch printed more than the one warning"
 quiet=$(cat "$log")
-echo "passed: new game saved $keys keys; closing the window and SIGTERM both quit cleanly;" \
-  "a normal launch printed: ${quiet:-nothing}"
+
+# Run 4: the display goes away under the game (its X server killed, as when the session ends): it
+# leaves within seconds with its save whole, instead of running on without a window.
+export TOBIRA_LAUNCH_TIMES=1
+: >"$log"
+launch --save "$save"
+wait_for 20 started || fail "no first frame before the display goes"
+kill -KILL "$xvfb"
+wait "$xvfb" 2>/dev/null
+xvfb=
+wait_for 5 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 5 s after the display went"
+reap; status=$?
+[ "$status" = 0 ] || fail "exit status $status after the display went"
+grep -q "the display is gone" "$log" || fail "the game did not say that the display went"
+[ "$(sqlite3 "$save" 'PRAGMA integrity_check')" = ok ] || fail "the save is damaged after the display went"
+date2_saved && game_saved || fail "the save lost keys after the display went"
+
+echo "passed: new game saved $keys keys; closing the window, SIGTERM and losing the display all" \
+  "quit cleanly; a normal launch printed: ${quiet:-nothing}"

@@ -8,38 +8,9 @@ tobira=$1
 src=${2:-$(cd "$(dirname "$0")/../.." && pwd)}
 here=$(cd "$(dirname "$0")" && pwd)
 
-skip() { echo "skipped: $*"; exit 77; }
-for tool in xvfb-run xdotool sqlite3 python3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-if [ -z "${TOBIRA_E2E_INNER:-}" ]; then
-  export TOBIRA_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$tobira" "$src"
-fi
-
-work=$(mktemp -d)
-pid=
-# A game left running is stopped, and killed when it does not stop: without its display it
-# would spin on.
-stop() {
-  [ -n "$pid" ] || return
-  kill "$pid" 2>/dev/null
-  for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || return; sleep 0.3; done
-  kill -9 "$pid" 2>/dev/null
-}
-trap 'stop; rm -rf "$work"' EXIT
-save=$work/save.db record=$work/session.tscript log=$work/stderr.log
-fail() { echo "FAIL: $*"; echo "--- tobira's standard error:"; cat "$log"; exit 1; }
-key() { sqlite3 "$save" "SELECT value FROM prefs WHERE key = '$1'" 2>/dev/null; }
-wait_for() {
-  local tries=$(($1 * 5)); shift
-  for ((i = 0; i < tries; i++)); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
-started() { grep -q "first frame after" "$log"; }
+. "$here/e2e_lib.sh"
+record=$work/session.tscript
 game_saved() { [ -n "$(key KEY_T1OPEN)" ]; }
-: >"$log"
-cd "$src" || exit 1
 
 # Refused before anything starts: one line, exit 2, no window.
 out=$("$tobira" play --save "$save" --record "$work/no/such/folder/r.tscript" 2>&1); status=$?
@@ -48,9 +19,7 @@ out=$("$tobira" play --save "$save" --record "$work/no/such/folder/r.tscript" 2>
 echo "refused: $out"
 
 export TOBIRA_LAUNCH_TIMES=1
-# Under `timeout`, so that a game the test lost hold of cannot outlive it by more than a minute.
-timeout -k 5 90 "$tobira" play --save "$save" --record "$record" 2>"$log" &
-pid=$!
+launch --save "$save" --record "$record"
 wait_for 40 started || fail "no first frame within 40 s"
 wid=$(xdotool search --sync --onlyvisible --name '^Tobira$' | head -n1)
 [ -n "$wid" ] || fail "no Tobira window"
@@ -84,7 +53,7 @@ click 0 -470
 sleep 0.5
 python3 "$here/close_window.py" "$wid" || fail "cannot ask the window to close"
 wait_for 10 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 10 s after the close"
-wait "$pid"; status=$?; pid=
+reap; status=$?
 [ "$status" = 0 ] || fail "exit status $status after closing the window"
 
 taps=$(grep -c '^tapat ' "$record")
