@@ -12,6 +12,7 @@ const { values: opts } = parseArgs({
   options: {
     site: { type: "string", default: join(root, "build/web-site") },
     runs: { type: "string", default: "3" },
+    waterfall: { type: "boolean", default: false },
   },
 });
 const runs = Math.max(1, Number(opts.runs) || 3);
@@ -22,6 +23,16 @@ const { server, address } = await serve(opts.site);
 const browser = await launch();
 const rows = [];
 try {
+  // One unthrottled load first: the server compresses each file on its first request, as a
+  // static host does once, ahead of any phone.
+  {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(address, { waitUntil: "load", timeout: 60000 });
+    await page.waitForFunction(() => performance.getEntriesByName("tobira-scenes-written").length > 0,
+      { timeout: 60000, polling: 50 });
+    await context.close();
+  }
   for (let i = 0; i < runs; i++) {
     const context = await browser.createBrowserContext(); // nothing cached, no service worker
     // Throttle every service worker of this context as it starts.
@@ -60,15 +71,25 @@ try {
       const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
       const paint = performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN;
       return { paint, fetched: mark("tobira-fetched"), core: mark("tobira-core-ready"),
-        title: mark("tobira-first-frame"), picture: window.__picture, scenes: mark("tobira-scenes-written"), shift: window.__shift };
+        title: mark("tobira-first-frame"), loaded: mark("tobira-scene-loaded"), pictures: mark("tobira-pictures-ready"), picture: window.__picture, scenes: mark("tobira-scenes-written"), shift: window.__shift };
     });
     r.tappable = tappable;
+    if (opts.waterfall) r.files = await page.evaluate(() => [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")].map((e) =>
+      ({ name: e.name.replace(location.origin + "/", "") || "(the page)", start: e.startTime, first: e.responseStart, end: e.responseEnd, bytes: e.transferSize })));
     rows.push(r);
     await context.close();
   }
 } finally {
   await browser.close();
   server.kill();
+}
+if (opts.waterfall) {
+  // The run whose first tappable frame is the median one: each file's request, first byte and end.
+  const mid = [...rows].sort((a, b) => a.tappable - b.tappable)[Math.floor(rows.length / 2)];
+  console.log("file                                     asked  1st byte   done   bytes");
+  for (const f of mid.files.sort((a, b) => a.start - b.start))
+    console.log(`${f.name.slice(-40).padEnd(40)} ${f.start.toFixed(0).padStart(6)} ${f.first.toFixed(0).padStart(8)} ${f.end.toFixed(0).padStart(6)} ${String(f.bytes).padStart(7)}`);
+  for (const k of ["core", "loaded", "pictures", "title", "scenes", "tappable"]) console.log(`  ${k}: ${mid[k].toFixed(0)} ms`);
 }
 const ms = (k) => `${median(rows.map((r) => r[k])).toFixed(0)} ms (${rows.map((r) => r[k].toFixed(0)).join(", ")})`;
 console.log(`slow phone, first visit (median of ${runs}):`);

@@ -1,5 +1,6 @@
 // Under a test (?testclock), the page's errors are kept in window.tobiraTestLog, for browsers
-// whose driver does not report the console. Loaded first, as a classic script, to see them all.
+// whose driver does not report the console. A deferred classic script ahead of the page's module:
+// it runs before any of the page's code, so it sees every error, and it never holds up the page.
 (function () {
   if (!/[?&]testclock=/.test(location.search)) return;
   const log = (window.tobiraTestLog = []);

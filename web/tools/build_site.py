@@ -219,20 +219,29 @@ def boot_page(files, index, scenes, index_path):
     pictures = title_pictures(files["content/" + title[0]])
     info = json.dumps({"bytes": sum(len(files[f]) for f in boot), "first": first, "index": index},
                       separators=(",", ":"))
-    modules = sorted(n for n in files if n.startswith("src/") and n.endswith(".js") and n != "src/main.js")
-    head = [f'<link rel="modulepreload" href="{m}">' for m in ["tobira_core.js"] + modules]
+    # The classic script is no module, and preloading it as one would fetch it twice.
+    modules = sorted(n for n in files if n.startswith("src/") and n.endswith(".js")
+                     and n not in ("src/main.js", CLASSIC_SCRIPT))
+    # The core's wasm is asked for first: it is most of the bytes, and over HTTP/1.1 it would
+    # otherwise wait for a connection behind every small module.
+    head = ['<link rel="preload" href="tobira_core.wasm" as="fetch" crossorigin>']
+    head += [f'<link rel="modulepreload" href="{m}">' for m in ["tobira_core.js"] + modules]
     head += [f'<link rel="preload" href="{f}" as="fetch" crossorigin>' for f in first]
-    head.append('<link rel="preload" href="tobira_core.wasm" as="fetch" crossorigin>')
-    head += [f'<link rel="preload" href="content/{p}" as="image">' for p in pictures if "content/" + p in files]
+    page = files["index.html"].decode()
+    # The pictures the page shows itself while the core loads come before the game's others.
+    shown = page + files["style.css"].decode()
+    head += [f'<link rel="preload" href="content/{p}" as="image"'
+             + (' fetchpriority="high">' if f"content/{p}" in shown else ">")
+             for p in pictures if "content/" + p in files]
     info = info.replace("</", "<\\/")  # JSON text that cannot end the script element
     head.append(f'<script id="boot" type="application/json">{info}</script>')
-    page = files["index.html"].decode()
     if "<!--BOOT-->" not in page:
         raise BuildError("web/index.html: the page lost its <!--BOOT--> marker")
     return page.replace("<!--BOOT-->", "\n".join(head)).encode()
 
 
 TITLE_SCENE = "TitleScene.json"
+CLASSIC_SCRIPT = "src/testlog.js"
 
 
 def title_pictures(scene_text):

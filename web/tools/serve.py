@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Serves a built web game from a folder on 127.0.0.1, as a static host would: the right types,
-gzip for text (each file compressed once), validators, the page's security headers, a folder's
+brotli (with python3-brotli) or gzip for text, each file compressed once, validators, the page's security headers, a folder's
 address without its slash redirected, idle connections closed after 10 s and at most 64 at once.
 
   serve.py SITE_DIR [--port N]     N = 0 picks a free port; the address goes to standard output
@@ -16,6 +16,11 @@ import re
 import sys
 import threading
 import urllib.parse
+
+try:
+    import brotli  # Debian's python3-brotli; without it text goes as gzip only
+except ImportError:
+    brotli = None
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -53,26 +58,38 @@ def page_policy(site):
 
 
 class Prepared:
-    """Each file's body, validator and gzip form, made once per version of the file."""
+    """Each file's body, validator and compressed forms, made once per version of the file."""
 
     def __init__(self):
         self.lock = threading.Lock()
-        self.files = {}  # path -> (mtime_ns, size, body, etag, gzipped or None)
+        self.files = {}  # path -> (mtime_ns, size, body, etag, {encoding: compressed body})
+        self.making = {}  # path -> the lock of whoever prepares it, so it is compressed once
 
     def get(self, full, ext):
         st = os.stat(full)
         with self.lock:
             hit = self.files.get(full)
+            making = self.making.setdefault(full, threading.Lock())
         if hit and hit[0] == st.st_mtime_ns and hit[1] == st.st_size:
             return hit
-        with open(full, "rb") as f:
-            body = f.read()
-        etag = '"%s"' % hashlib.sha1(body).hexdigest()[:16]
-        packed = gzip.compress(body, 9, mtime=0) if ext in COMPRESSIBLE else None
-        entry = (st.st_mtime_ns, st.st_size, body, etag, packed)
-        with self.lock:
-            self.files[full] = entry
-        return entry
+        with making:
+            with self.lock:
+                hit = self.files.get(full)
+            if hit and hit[0] == st.st_mtime_ns and hit[1] == st.st_size:
+                return hit
+            with open(full, "rb") as f:
+                body = f.read()
+            etag = '"%s"' % hashlib.sha1(body).hexdigest()[:16]
+            packed = {}
+            if ext in COMPRESSIBLE:
+                packed["gzip"] = gzip.compress(body, 9, mtime=0)
+                if brotli is not None:
+                    # The slowest setting, as static hosts use for files they serve many times.
+                    packed["br"] = brotli.compress(body, quality=11)
+            entry = (st.st_mtime_ns, st.st_size, body, etag, packed)
+            with self.lock:
+                self.files[full] = entry
+            return entry
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -134,9 +151,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         ext = os.path.splitext(full)[1].lower()
         _, _, body, etag, packed = self.prepared.get(full, ext)
-        gz = packed is not None and "gzip" in self.headers.get("Accept-Encoding", "")
-        if gz:
-            etag = etag[:-1] + '-gz"'
+        accepted = {t.split(";")[0].strip() for t in self.headers.get("Accept-Encoding", "").split(",")}
+        coding = next((c for c in ("br", "gzip") if c in packed and c in accepted), None)
+        if coding:
+            etag = etag[:-1] + ("-br" if coding == "br" else "-gz") + '"'
         if self.headers.get("If-None-Match") == etag:
             self.send_response(304)
             self.send_header("ETag", etag)
@@ -145,8 +163,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 sys.stderr.write(f"serve: {self.command} {self.path} 304 0\n")
                 sys.stderr.flush()
             return
-        if gz:
-            body = packed
+        if coding:
+            body = packed[coding]
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
         self.send_header("Content-Length", str(len(body)))
@@ -156,8 +174,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")
         if ext in COMPRESSIBLE:
             self.send_header("Vary", "Accept-Encoding")
-        if gz:
-            self.send_header("Content-Encoding", "gzip")
+        if coding:
+            self.send_header("Content-Encoding", coding)
         self.security_headers()
         self.end_headers()
         if not head:
