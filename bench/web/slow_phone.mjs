@@ -55,6 +55,20 @@ try {
       new PerformanceObserver((l) => {
         for (const e of l.getEntries()) if (!e.hadRecentInput) window.__shift += e.value;
       }).observe({ type: "layout-shift", buffered: true });
+      window.__long = [];
+      new PerformanceObserver((l) => {
+        for (const e of l.getEntries()) window.__long.push(`${e.startTime.toFixed(0)}+${e.duration.toFixed(0)}`);
+      }).observe({ type: "longtask", buffered: true });
+      // When the new-game button is shown and the page takes taps, timed in the page by a look
+      // every 20 ms from the start; the harness's own round trip to a throttled page comes
+      // after, and is reported apart.
+      const look = setInterval(() => {
+        if (window.tobira && window.tobira.objectCentre("Btn_Title_NewGame") !== null &&
+            performance.getEntriesByName("tobira-scenes-written").length > 0) {
+          window.__tappable = performance.now();
+          clearInterval(look);
+        }
+      }, 20);
       window.__picture = NaN; // when the page's own title picture was painted (Element Timing)
       new PerformanceObserver((l) => {
         for (const e of l.getEntries()) if (e.identifier === "tobira-title-picture") window.__picture = e.renderTime || e.loadTime;
@@ -63,17 +77,17 @@ try {
     await page.goto(address, { waitUntil: "load", timeout: 60000 });
     await page.waitForFunction(() => performance.getEntriesByName("tobira-first-frame").length > 0,
       { timeout: 60000, polling: 50 });
-    await page.waitForFunction(() => window.tobira.objectCentre("Btn_Title_NewGame") !== null &&
-      performance.getEntriesByName("tobira-scenes-written").length > 0,
-      { timeout: 60000, polling: 50 });
-    const tappable = await page.evaluate(() => performance.now());
+    await page.waitForFunction(() => window.__tappable !== undefined, { timeout: 60000, polling: 50 });
+    const seen = await page.evaluate(() => performance.now());
+    const tappable = await page.evaluate(() => window.__tappable);
     const r = await page.evaluate(() => {
       const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
       const paint = performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN;
       return { paint, fetched: mark("tobira-fetched"), core: mark("tobira-core-ready"),
-        title: mark("tobira-first-frame"), loaded: mark("tobira-scene-loaded"), pictures: mark("tobira-pictures-ready"), picture: window.__picture, scenes: mark("tobira-scenes-written"), shift: window.__shift };
+        title: mark("tobira-first-frame"), loaded: mark("tobira-scene-loaded"), pictures: mark("tobira-pictures-ready"), picture: window.__picture, scenes: mark("tobira-scenes-written"), dbg: performance.getEntriesByType("mark").map((m) => `${m.name}@${m.startTime.toFixed(0)}`).join(" ") + " long: " + window.__long.join(" "), shift: window.__shift };
     });
     r.tappable = tappable;
+    r.seen = seen;
     if (opts.waterfall) r.files = await page.evaluate(() => [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")].map((e) =>
       ({ name: e.name.replace(location.origin + "/", "") || "(the page)", start: e.startTime, first: e.responseStart, end: e.responseEnd, bytes: e.transferSize })));
     rows.push(r);
@@ -89,6 +103,7 @@ if (opts.waterfall) {
   console.log("file                                     asked  1st byte   done   bytes");
   for (const f of mid.files.sort((a, b) => a.start - b.start))
     console.log(`${f.name.slice(-40).padEnd(40)} ${f.start.toFixed(0).padStart(6)} ${f.first.toFixed(0).padStart(8)} ${f.end.toFixed(0).padStart(6)} ${String(f.bytes).padStart(7)}`);
+  console.log(mid.dbg);
   for (const k of ["core", "loaded", "pictures", "title", "scenes", "tappable"]) console.log(`  ${k}: ${mid[k].toFixed(0)} ms`);
 }
 const ms = (k) => `${median(rows.map((r) => r[k])).toFixed(0)} ms (${rows.map((r) => r[k].toFixed(0)).join(", ")})`;
@@ -99,4 +114,5 @@ console.log(`  title picture on screen (drawn by the page while the core loads):
 console.log(`  title on screen (the game's first frame): ${ms("title")}`);
 console.log(`  every scene written (the page takes taps from then): ${ms("scenes")}`);
 console.log(`  new-game button shown, taps taken (taps answered): ${ms("tappable")}`);
+console.log(`    the same, as the harness saw it after its round trip: ${ms("seen")}`);
 console.log(`  layout shift: ${median(rows.map((r) => r.shift)).toFixed(3)}`);

@@ -41,10 +41,10 @@ export class Progress {
   }
 }
 
-async function fetchBytes(url, progress) {
+async function fetchBytes(url, progress, whole) {
   const r = await fetch(url);
   if (!r.ok) throw new Error(`${url}: ${r.status} ${r.statusText || "failed"}`);
-  if (!r.body || !r.body.getReader) {
+  if (whole || !r.body || !r.body.getReader) {
     const bytes = new Uint8Array(await r.arrayBuffer());
     progress.add(bytes.length);
     return bytes;
@@ -69,8 +69,9 @@ async function fetchBytes(url, progress) {
 }
 
 // Every request at once; the bytes of each, in order. One failure fails the load, naming it.
-export function fetchAll(requests, progress) {
-  return Promise.all(requests.map((r) => fetchBytes(r.url, progress)));
+// `whole`: each file read in one piece, the bar moved once it is in (fewer turns of a busy page).
+export function fetchAll(requests, progress, { whole = false } = {}) {
+  return Promise.all(requests.map((r) => fetchBytes(r.url, progress, whole)));
 }
 
 // The core's wasm, compiled while it downloads (the bar moves as its bytes come). Falls back to

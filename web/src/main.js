@@ -52,9 +52,9 @@ function fail(kind, err) {
   showFailure(loading, err instanceof StartFailure ? err.kind : kind, err);
 }
 
-// Content files (paths relative to the content folder) as bytes, in order.
-function fetchContent(files) {
-  return fetchAll(files.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" })), progress).catch((e) => {
+// Content files (paths relative to the content folder) as bytes, in order. `whole`: see fetchAll.
+function fetchContent(files, { whole = false } = {}) {
+  return fetchAll(files.map((f) => ({ url: CONTENT_URL + f, kind: "bytes" })), progress, { whole }).catch((e) => {
     throw new StartFailure("download", e);
   });
 }
@@ -89,18 +89,20 @@ function writeContent(module, files, texts) {
   files.forEach((f, i) => module.FS.writeFile(`${CONTENT_DIR}/${f}`, texts[i]));
 }
 
-// The content index and every scene written into the core's file system. The title's scene comes
-// first; the other scenes after the core, and the first frame does not wait for them (the
-// title's taps do): resolves once the first are written, with a promise for the rest.
+// The content index and every scene written into the core's file system. The title's scene is
+// preloaded with the page; the first frame does not wait for the other scenes (the title's taps
+// do): resolves once the first are written, with a promise for the rest.
 async function loadContent(boot) {
   const scenes = boot.index.files.filter((f) => f.startsWith("scenes/") && f.endsWith(".json"));
   const firstScenes = scenes.filter((f) => boot.first.includes(`content/${f}`));
   const laterScenes = scenes.filter((f) => !firstScenes.includes(f));
   const firstTexts = fetchContent(["index.json", ...firstScenes]);
-  const module = await loadCore();
-  // The other scenes once the core is in: until then the connection is the first frame's.
-  const laterTexts = fetchContent(laterScenes);
+  // The other scenes come with the core: in by the first frame, they are written before it, so
+  // the title takes taps from then. Asked for after the core, they would come in while the busy
+  // first frames keep the page from them. Read whole: one turn of the page for each.
+  const laterTexts = fetchContent(laterScenes, { whole: true });
   laterTexts.catch(() => {}); // waited on below; a failure is shown from there
+  const module = await loadCore();
   const [indexText, ...sceneTexts] = await firstTexts;
   performance.mark("tobira-fetched");
   performance.mark("tobira-core-ready");

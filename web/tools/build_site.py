@@ -209,8 +209,8 @@ def boot_page(files, index, scenes, index_path):
     """index.html with what the first load fetches before the title can start, for the progress bar.
 
     It goes into the page itself, with preloads, so that they all start with the page. The first
-    frame needs the core, the title's scene and its pictures; the other scenes come after the core,
-    unhinted, so that the first ones have the connection first."""
+    frame needs the core, the title's scene and its pictures; the other scenes are asked for by the
+    page, unhinted, once its code runs, so that the first ones go first."""
     title = [f for f in scenes if os.path.basename(f) == TITLE_SCENE]
     if not title:
         raise BuildError(f"{index_path}: lists no scenes/{TITLE_SCENE}")
