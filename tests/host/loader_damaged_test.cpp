@@ -42,10 +42,9 @@ struct Damage {
   const char* dropped = nullptr;  // the shipped content instead, without this scene file
 };
 
-std::vector<Damage> damages() {
-  const std::string megabyte(1 << 20, 'x');
+// Nesting that used to run the stack out: arrays, objects in a field value, children.
+std::vector<Damage> nestingDamages() {
   return {
-      // Nesting that used to run the stack out: arrays, objects in a field value, children.
       {"deep arrays",
        R"({"objects": )" + repeat("[", 10000) + repeat("]", 10000) + "}",
        {"scenes/Broken.json: line 1, column 112: nested deeper than 100 levels"}},
@@ -56,7 +55,12 @@ std::vector<Damage> damages() {
       {"children beyond the object bound",
        nestedObjects(40),
        {"object L: field children: objects nest deeper than 32 levels"}},
-      // Numbers beyond a double, reported at their object and field.
+  };
+}
+
+// Numbers beyond a double, reported at their object and field.
+std::vector<Damage> numberDamages() {
+  return {
       {"float beyond a double",
        counterScene(R"({"stepDelay": 1e400})"),
        {"object Controller: field Counter.stepDelay: the number is beyond a double"}},
@@ -66,7 +70,12 @@ std::vector<Damage> damages() {
       {"400 digits in an array",
        counterScene(R"({"weights": [1, )" + repeat("9", 400) + R"(], "label": "after"})"),
        {"object Controller: field Counter.weights[1]: the number is beyond a double"}},
-      // A key given twice names its object and component.
+  };
+}
+
+// A key given twice names its object and component.
+std::vector<Damage> repeatedKeyDamages() {
+  return {
       {"key twice in fields",
        counterScene(R"({"count": 1, "label": "a", "count": 2})"),
        {"object Controller: field Counter.count: key \"count\" given twice in one JSON object"}},
@@ -76,7 +85,13 @@ std::vector<Damage> damages() {
       {"key twice in an image",
        R"({"objects": [{"name": "Lamp", "image": {"color": [1,1,1,1], "color": []}}]})",
        {"object Lamp: field image: key \"color\" given twice"}},
-      // Control characters and bytes that are not UTF-8, escaped; long values cut.
+  };
+}
+
+// Control characters and bytes that are not UTF-8, escaped; long values cut.
+std::vector<Damage> textDamages() {
+  const std::string megabyte(1 << 20, 'x');
+  return {
       {"newline in a name",
        R"({"objects": [{"name": "Two\nLines", "colour": 1}]})",
        {"object Two\\nLines: field colour: unknown key"}},
@@ -110,7 +125,12 @@ std::vector<Damage> damages() {
       {"megabyte asset path",
        counterScene(R"({"face": "pictures/)" + megabyte + R"(.svg"})"),
        {"object Controller: field Counter.face: "}},
-      // Addresses the opener would refuse, and scenes the game loads that are not there.
+  };
+}
+
+// Addresses the opener would refuse, and scenes the game loads that are not there.
+std::vector<Damage> gameRuleDamages() {
+  return {
       {"file address, and the scene it loads missing",
        R"({"objects": [{"name": "Title", "components": [{"type": "TitleManager", "fields": )"
        R"({"privacyAddress": "file:///etc/passwd"}}]}]})",
@@ -134,6 +154,13 @@ std::vector<Damage> damages() {
        false,
        "GameScene"},
   };
+}
+
+std::vector<Damage> damages() {
+  std::vector<Damage> all;
+  for (auto part : {nestingDamages, numberDamages, repeatedKeyDamages, textDamages, gameRuleDamages})
+    for (Damage& d : part()) all.push_back(std::move(d));
+  return all;
 }
 
 // Every line of the output names a scene file, is printable text and is of a sane length.

@@ -231,19 +231,82 @@ void chownAll(const std::string& dir) {
     lchown(it->path().c_str(), kNobody, kNobody);
 }
 
+// Whatever the checkout's permissions, the unprivileged player can read its own copy of the game.
+std::string playersContent(const ScratchDir& scratch, bool asNobody) {
+  if (!asNobody) return kSource + "/content";
+  std::string content = scratch.file("content");
+  fs::create_directory(content);
+  for (const char* part : {"index.json", "scenes", "pictures", "sounds", "ads"})
+    fs::copy(kSource + "/content/" + part, content + "/" + part, fs::copy_options::recursive);
+  chownAll(content);
+  return content;
+}
+
+bool holdsTheNewGame(const SaveState& state) {
+  return std::find(state.rows.begin(), state.rows.end(), std::pair<std::string, int>("KEY_DATE2", 1)) !=
+         state.rows.end();
+}
+
+// A new game, whatever the save held, and one clear line naming the damaged file; returns the line.
+// With the damage in the settings, the line does not speak of the progress and the game's own save
+// (`game`) was written.
+std::string expectANewGameAndOneLine(const std::string& said, const std::string& save,
+                                     const std::string& game, bool inSettings, const ScratchDir& scratch) {
+  EXPECT_TRUE(said.starts_with("scene GameScene; new game flag 1\n")) << said;
+  std::string warning = said.substr(said.find('\n') + 1);
+  EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << said;
+  EXPECT_TRUE(warning.starts_with("warning: ")) << said;
+  EXPECT_NE(warning.find(save), std::string::npos) << said;
+  if (inSettings) {
+    EXPECT_EQ(warning.find("progress"), std::string::npos) << "the settings are not the progress: " << said;
+    EXPECT_EQ(warning.find("new game"), std::string::npos) << said;
+    SaveState state = readSave(game, scratch.path());
+    EXPECT_TRUE(holdsTheNewGame(state)) << "the game's save was not written " << state.error;
+  }
+  return warning;
+}
+
+// The damaged file kept as the case says: set aside once, byte for byte, and named in the line (the
+// new game then reaching a sound file in its place), or left where it was, unchanged.
+void expectTheDamageKept(const Case& c, const std::string& save, const std::string& original,
+                         const std::string& warning, const std::string& said, bool inSettings,
+                         const std::map<std::string, std::string>& after, const ScratchDir& scratch) {
+  if (c.kept != Kept::Aside) {
+    EXPECT_EQ(readBytes(save + c.keptSuffix), original) << "an unusable save was changed";
+    return;
+  }
+  std::vector<std::string> aside;
+  const std::string suffix = c.keptSuffix;
+  for (const auto& [path, what] : after) {
+    if (!path.starts_with(save + ".corrupt-")) continue;
+    bool companion = path.ends_with("-wal") || path.ends_with("-shm") || path.ends_with("-journal");
+    if (suffix.empty() ? !companion : path.ends_with(suffix)) aside.push_back(path);
+  }
+  ASSERT_EQ(aside.size(), 1u) << said;
+  EXPECT_EQ(after.at(aside[0]), "file:" + original) << "what was kept aside is not the original";
+  EXPECT_NE(warning.find(aside[0]), std::string::npos) << said;
+  // The new game reached the file (a new settings file, sound, took the damaged one's place).
+  SaveState state = readSave(save, scratch.path());
+  EXPECT_EQ(state.integrity, "ok") << state.error;
+  EXPECT_TRUE(holdsTheNewGame(state) || inSettings) << "the new game did not reach the file " << state.error;
+}
+
+// Nothing the game did not write has gone: each earlier entry is where it was, or kept aside.
+void expectNothingElseGone(const std::map<std::string, std::string>& before,
+                           const std::map<std::string, std::string>& after, const std::string& save) {
+  for (const auto& [path, what] : before) {
+    bool found = after.contains(path) && after.at(path) == what;
+    for (const auto& [later, whatLater] : after)
+      found = found || (later.starts_with(save + ".corrupt-") && whatLater == what);
+    EXPECT_TRUE(found) << path << " is gone or changed";
+  }
+}
+
 TEST(DamagedSave, TheGameRunsSaysOneLineAndKeepsTheDamage) {
   ScratchDir scratch;
   chmod(scratch.path().c_str(), 0755);
   const bool asNobody = geteuid() == 0;
-  // Whatever the checkout's permissions, the unprivileged player can read its own copy of the game.
-  std::string content = kSource + "/content";
-  if (asNobody) {
-    content = scratch.file("content");
-    fs::create_directory(content);
-    for (const char* part : {"index.json", "scenes", "pictures", "sounds", "ads"})
-      fs::copy(kSource + "/content/" + part, content + "/" + part, fs::copy_options::recursive);
-    chownAll(content);
-  }
+  const std::string content = playersContent(scratch, asNobody);
   int tried = 0;
   const std::vector<Case> table = cases(scratch.path());
   for (bool inSettings : {false, true})
@@ -274,52 +337,12 @@ TEST(DamagedSave, TheGameRunsSaysOneLineAndKeepsTheDamage) {
       if (locker) sqlite3_close(locker);
       if (c.lockDirectory) chmod(fs::path(save).parent_path().c_str(), 0700);
 
-      // A new game, whatever the save held.
-      EXPECT_TRUE(said.starts_with("scene GameScene; new game flag 1\n")) << said;
-      // One clear line, naming the save.
-      std::string warning = said.substr(said.find('\n') + 1);
-      EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << said;
-      EXPECT_TRUE(warning.starts_with("warning: ")) << said;
-      EXPECT_NE(warning.find(save), std::string::npos) << said;
-      if (inSettings) {
-        EXPECT_EQ(warning.find("progress"), std::string::npos)
-            << "the settings are not the progress: " << said;
-        EXPECT_EQ(warning.find("new game"), std::string::npos) << said;
-        SaveState state = readSave(game, scratch.path());
-        bool saved = std::find(state.rows.begin(), state.rows.end(),
-                               std::pair<std::string, int>("KEY_DATE2", 1)) != state.rows.end();
-        EXPECT_TRUE(saved) << "the game's save was not written " << state.error;
-      }
-
+      const std::string warning = expectANewGameAndOneLine(said, save, game, inSettings, scratch);
       std::printf("%s: %s", c.name, warning.c_str());
       const auto after = listing(dir);
-      if (c.kept == Kept::Aside) {
-        std::vector<std::string> aside;
-        const std::string suffix = c.keptSuffix;
-        for (const auto& [path, what] : after) {
-          if (!path.starts_with(save + ".corrupt-")) continue;
-          bool companion = path.ends_with("-wal") || path.ends_with("-shm") || path.ends_with("-journal");
-          if (suffix.empty() ? !companion : path.ends_with(suffix)) aside.push_back(path);
-        }
-        ASSERT_EQ(aside.size(), 1u) << said;
-        EXPECT_EQ(after.at(aside[0]), "file:" + original) << "what was kept aside is not the original";
-        EXPECT_NE(warning.find(aside[0]), std::string::npos) << said;
-        // The new game reached the file (a new settings file, sound, took the damaged one's place).
-        SaveState state = readSave(save, scratch.path());
-        EXPECT_EQ(state.integrity, "ok") << state.error;
-        bool saved = std::find(state.rows.begin(), state.rows.end(),
-                               std::pair<std::string, int>("KEY_DATE2", 1)) != state.rows.end();
-        EXPECT_TRUE(saved || inSettings) << "the new game did not reach the file " << state.error;
-      } else {
-        EXPECT_EQ(readBytes(save + c.keptSuffix), original) << "an unusable save was changed";
-      }
-      // Nothing the game did not write has gone: each earlier entry is where it was, or kept aside.
-      for (const auto& [path, what] : before) {
-        bool found = after.contains(path) && after.at(path) == what;
-        for (const auto& [later, whatLater] : after)
-          found = found || (later.starts_with(save + ".corrupt-") && whatLater == what);
-        EXPECT_TRUE(found) << path << " is gone or changed";
-      }
+      expectTheDamageKept(c, save, original, warning, said, inSettings, after, scratch);
+      if (HasFatalFailure()) return;
+      expectNothingElseGone(before, after, save);
     }
   std::printf("damaged or unusable saves tried: %d\n", tried);
 }
