@@ -79,4 +79,4 @@ def draw(path, fill=None, label=None):
 
 
 # The drawing modules register themselves on import.
-from scenegen.art import room_front, room_back, garden, shed, devices, items, chrome, book, guide  # noqa: E402,F401
+from scenegen.art import room_front, room_back, back_dark, garden, shed, devices, items, chrome, book, guide  # noqa: E402,F401
