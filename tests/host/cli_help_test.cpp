@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/first_scene.h"
 #include "tobira_process.h"
 
 namespace {
@@ -52,6 +53,17 @@ TEST(CommandHelp, OverviewNamesCommandsVersionAndSave) {
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out, "tobira " + m[1].str() + "\n");
   EXPECT_EQ(v.err, "");
+}
+
+// The help's default scene is the one the game starts with.
+TEST(CommandHelp, TheDefaultSceneIsTheGamesFirst) {
+  TempDir dir;
+  for (const char* ask : {"play --help", "validate --help"}) {
+    Result r = runTobira(dir, ask);
+    EXPECT_NE(r.out.find(std::string("(default: ") + tobira::game::kFirstScene + ")"), std::string::npos)
+        << ask << ":\n"
+        << r.out;
+  }
 }
 
 // Every listed command: its help on stdout with exit 0 wherever --help stands, its usage on
