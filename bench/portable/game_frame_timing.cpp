@@ -73,5 +73,21 @@ int main(int argc, char** argv) {
            host.frame();
            list.build(host);
          }));
+  // A first start's own work before its first frame: a new host and a scene read, checked and
+  // built (on the web, with the core's code run for the first time).
+  for (const char* scene : {"TitleScene", "GameScene"}) {
+    std::vector<double> ms;
+    for (int b = 0; b < batches; ++b) {
+      tobira::HostOptions fresh;
+      fresh.contentDir = content;
+      Clock::time_point start = Clock::now();
+      tobira::Host loaded{std::move(fresh)};
+      loaded.loadSceneNow(scene);
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("new host + %-17s median %8.2f ms  (min %.2f, max %.2f)\n", scene, ms[ms.size() / 2],
+                ms.front(), ms.back());
+  }
   return 0;
 }
