@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "game/content_rules.h"
@@ -19,6 +20,7 @@
 #include "shell/draw_list.h"
 #include "shell/frame_pacer.h"
 #include "shell/house_ads.h"
+#include "shell/lookahead_search.h"
 #include "shell/session_record.h"
 #include "shell/taps.h"
 #include "web/web_store.h"
@@ -88,6 +90,9 @@ struct Core {
   std::unique_ptr<SessionRecord> record;
   bool recordLaunched = false;
   std::string recordText;
+  std::string contentDir;
+  std::unique_ptr<LookaheadSearch> search;  // its copy of the game is kept between asks
+  std::string nearText;
 
   void runFrame(Micros dt) {
     if (record)
@@ -111,6 +116,7 @@ struct Core {
     list.clear();
   }
   void quit() {
+    search.reset();
     if (!host) return;
     host->setAudioOut(nullptr);
     host.reset();
@@ -175,6 +181,7 @@ TOBIRA_EXPORT int32_t tobira_start(const char* content_dir, const char* save_key
   try {
     tobira::HostOptions o;
     o.contentDir = content_dir ? content_dir : "content";
+    c.contentDir = o.contentDir;
     o.savePath = save_key ? save_key : "";
     o.platform = tobira::web::pagePlatform(c);
     auto ads = std::make_unique<tobira::HouseAds>();
@@ -491,6 +498,39 @@ TOBIRA_EXPORT int32_t tobira_object_centre(const char* name, float* xy) {
   xy[0] = centre.x + size.x / 2;
   xy[1] = size.y / 2 - centre.y;
   return 1;
+}
+
+TOBIRA_EXPORT const char* tobira_near_pictures(void) {
+  auto& c = core();
+  c.nearText.clear();
+  if (!c.host) return "";
+  std::unordered_set<std::string> listed;
+  auto add = [&](const std::string& path) {
+    if (!listed.insert(path).second) return;
+    c.nearText += path;
+    c.nearText += '\n';
+  };
+  for (const tobira::DrawRecord& r : c.list.records()) {
+    // What lies wholly outside its clip (a view of the panel off the canvas) is not seen.
+    const tobira::Rect& b = r.rect;
+    const tobira::Rect& k = r.clip;
+    if (b.right <= k.left || b.left >= k.right || b.top <= k.bottom || b.bottom >= k.top) continue;
+    const tobira::AssetRecord* a = r.picture ? c.host->assets().record(r.picture) : nullptr;
+    if (a && c.host->assets().kind(r.picture) == tobira::AssetKind::Picture) add(a->path);
+  }
+  tobira::GameSnapshot s;
+  if (!s.takeGame(*c.host)) return c.nearText.c_str();  // a scene not started yet: ask again later
+  s.viewport = tobira::Viewport(c.host->canvasSize(), static_cast<int>(c.host->canvasSize().x),
+                                static_cast<int>(c.host->canvasSize().y));
+  try {
+    if (!c.search) c.search = std::make_unique<tobira::LookaheadSearch>(c.contentDir);
+    for (const tobira::PictureWant& w : c.search->wanted(s, [] { return false; })) add(w.picture);
+  } catch (const std::exception& e) {
+    // Only a head start is lost: what is drawn is listed, and the page loads the rest on need.
+    c.search.reset();
+    std::cerr << "tobira: no look ahead: " << e.what() << "\n";
+  }
+  return c.nearText.c_str();
 }
 
 }  // extern "C"

@@ -221,6 +221,13 @@ void tobira_set_install_offer(int32_t offer);
 /* Taps on the row that asked for the install prompt since the last call. */
 int32_t tobira_take_install_asks(void);
 
+/* Pictures worth holding ready, as content paths, one per line: those the latest frame draws,
+   then those each tap the player can make now would show (the views one tap away, tried on a
+   copy of the game). The page holds these decoded and lets the others go. The trials run here,
+   a few milliseconds to tens: ask when the game has calmed down (tobira_sleeping()), not every
+   frame. Alive until the next call; "" with no game. */
+const char* tobira_near_pictures(void);
+
 /* ---- For tests ----------------------------------------------------------------------------- */
 
 /* The centre of the shown object `name`, in canvas units with the origin at the top left (as

@@ -137,3 +137,22 @@ TEST_F(WebApiTest, ErrorsNameWhatFailedAndAStoppedGameRunsNoFrame) {
 }
 
 }  // namespace
+
+// What the page keeps loaded: the view on screen and the views one tap away, not the far ones.
+TEST(WebApiNearPictures, TheViewShownAndTheViewsOneTapAwayAreListedAndFarOnesAreNot) {
+  const std::string game = std::string(TOBIRA_SOURCE_DIR) + "/content";
+  ASSERT_EQ(tobira_start(game.c_str(), ""), 0) << tobira_error();
+  ASSERT_EQ(tobira_load_scene("GameScene"), 0) << tobira_error();
+  for (int i = 0; i < 3 * 60; ++i) tobira_frame(kFrame);
+  const std::string near = tobira_near_pictures();
+  auto listed = [&](const std::string& path) { return near.find(path + "\n") != std::string::npos; };
+  EXPECT_TRUE(listed("pictures/views/MAE.svg")) << "the view on screen\n" << near;
+  EXPECT_TRUE(listed("pictures/hud/back.svg")) << "drawn over the view";
+  EXPECT_FALSE(listed("pictures/ending/title_clear.svg")) << "in the list, but off the canvas";
+  EXPECT_TRUE(listed("pictures/views/USIRO.svg")) << "behind the player: the back button";
+  EXPECT_TRUE(listed("pictures/views/SANDAN.svg")) << "the shelf, a tap on it";
+  EXPECT_FALSE(listed("pictures/views/NIWA.svg")) << "the garden is not one tap away";
+  EXPECT_FALSE(listed("pictures/views/SUMIPASS.svg")) << "two taps away";
+  tobira_quit();
+  EXPECT_STREQ(tobira_near_pictures(), "") << "no game, nothing to hold";
+}

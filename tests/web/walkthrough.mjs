@@ -313,12 +313,14 @@ class Walk {
         state.firstViewShot = true;
         await this.gameWait(1.5);
         await this.shot("first-view");
+        await this.checkHeldPictures();
         await this.installRow();
       } else if (step.kind === "home" && i === reloadAt) {
         await this.reloadMidGame(state, taps);
       }
       await this.checkProblems();
     }
+    await this.checkWholeDraws();
     if (!state.endingShot) throw new StepError(`${opts.script}: the walkthrough never reached the ending`);
     if (!state.storeOpened) throw new StepError(`${opts.script}: the ending's review button opened no tab`);
     this.say(`walkthrough: ${state.tapped} taps (${state.otherBacks} of them back presses by history or key) in ` +
@@ -368,9 +370,25 @@ class Walk {
   }
 
   // Reload mid-game: the title comes back with a saved game, which continues.
+  // At the front wall the page holds the pictures of the views one tap away, not the far ones'.
+  async checkHeldPictures() {
+    const near = "pictures/views/USIRO.svg", far = "pictures/views/NIWA.svg";
+    await this.waitFor(`${near} held, one tap away`, (p) => window.tobira.heldPictures().includes(p), near);
+    const held = await this.run("held pictures", () => window.tobira.heldPictures());
+    if (held.includes(far)) this.problems.push(`${this.where}: ${far} is held at the front wall, far from it`);
+    if (held.length > 60) this.problems.push(`${this.where}: ${held.length} pictures held at the front wall`);
+  }
+
+  // Every view entered showed with its pictures: no frame went to the screen without one.
+  async checkWholeDraws() {
+    const without = await this.run("frames shown without a picture", () => window.tobira.shownWithout());
+    if (without.length) this.problems.push(`${this.where}: ${without.length} frame(s) shown while a picture was still loading: ${without.join(", ")}`);
+  }
+
   async reloadMidGame(state, taps) {
     state.persistsAsked = await this.run("persist asked", () => window.__tobiraTest.persists);
     state.persistsResumed = await this.run("sound started in", () => window.__tobiraTest.resumedIn);
+    await this.checkWholeDraws();
     this.say(`reload at ${this.where} after ${state.tapped} of ${taps} taps`);
     await within(30000, `${this.where}: reload`, this.eng.reload());
     await this.started(`${this.where}: the title after the reload`);

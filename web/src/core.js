@@ -150,6 +150,11 @@ export class Core {
     return this.m.UTF8ToString(this.saveNoticePointer());
   }
 
+  // The pictures of the view on screen and of the views one tap away (see tobira_near_pictures).
+  nearPictures() {
+    return this.m.UTF8ToString(this.m._tobira_near_pictures()).split("\n").filter((p) => p);
+  }
+
   drawList() {
     this.views();
     return { base: this.m._tobira_draw_records() >>> 0, count: this.m._tobira_draw_count() >>> 0 };

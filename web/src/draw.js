@@ -1,13 +1,19 @@
-// Paints the core's draw list with Canvas 2D. Pictures are the SVG files themselves, loaded once
-// per path and rasterised by the browser once per size and tint; labels are set in the game's
-// font, wrapped and centred as on the desktop.
+// Paints the core's draw list with Canvas 2D. Pictures are the SVG files themselves, loaded when
+// a view near the player's uses them and let go when none does, and rasterised by the browser
+// once per size and tint; labels are set in the game's font, wrapped and centred as on the
+// desktop.
 
 import * as R from "./records.js";
 
 export const FONT_FAMILY = "Tobira Sans";
 // DejaVu Sans' vertical metrics, in ems: ascent, descent (line height is their sum).
 const ASCENT = 0.928, DESCENT = 0.236;
-const RASTER_BUDGET = 96 * 1024 * 1024; // bytes of rasterised pictures kept between draws
+// Bytes of rasterised pictures kept between draws: the view on screen and the last one or two.
+// Another view's are made again from its loaded picture when it is entered.
+const RASTER_BUDGET = 24 * 1024 * 1024;
+// A frame whose pictures are still loading leaves the last one on screen this long at most, so a
+// view never shows without its pictures; past that it shows what it has.
+const HOLD_MS = 3000;
 
 function channel(v) {
   return Math.round(Math.min(1, Math.max(0, v)) * 255);
@@ -23,6 +29,30 @@ export class Pictures {
     this.onLoaded = onLoaded; // a picture became ready: draw again
     this.images = new Map(); // asset path -> HTMLImageElement
     this.failed = new Set();
+    this.near = null; // the paths worth holding (null: every picture asked for so far)
+  }
+
+  // Loads the pictures near the player's view and lets go of the others: the browser keeps
+  // their files, so one needed again is a quick load, not a download.
+  hold(paths) {
+    this.near = new Set(paths);
+    for (const path of this.near) this.image(path);
+    for (const [path, img] of this.images) {
+      // One still loading is let go at a later ask: stopping its request gains nothing.
+      if (this.near.has(path) || this.always(path) || !img.complete) continue;
+      img.onload = img.onerror = null;
+      img.removeAttribute("src");
+      this.images.delete(path);
+    }
+  }
+
+  // Advert pictures come without a view; the few there are stay.
+  always(path) {
+    return path.startsWith("ads/");
+  }
+
+  held(path) {
+    return this.near === null || this.near.has(path) || this.always(path);
   }
 
   image(path) {
@@ -75,11 +105,52 @@ export class Painter {
     this.draws = 0;
     this.labels = new Map(); // "object/generation/px/wrap" -> { text, lines }
     this.missing = 0; // pictures not yet loaded in the last draw
+    this.rasterPaths = new Map(); // path -> rasters held of it
+    this.holdingSince = -1; // when the frame now waiting for its pictures first asked
+    this.shownWithout = []; // pictures a frame went to the screen without (for tests)
+  }
+
+  // Lets go of the rasters of pictures no view near the player's uses.
+  dropFar() {
+    for (const [key, e] of this.rasters) {
+      if (!this.pictures.held(e.path)) this.forget(key, e);
+    }
+  }
+
+  forget(key, e) {
+    this.rasters.delete(key);
+    this.rasterBytes -= e.bytes;
+    const n = this.rasterPaths.get(e.path) - 1;
+    if (n > 0) this.rasterPaths.set(e.path, n);
+    else this.rasterPaths.delete(e.path);
+  }
+
+  // True when every scene picture of the list can be drawn now (or never will be); otherwise
+  // counts the ones still loading in `missing` and has them asked for.
+  ready(u32, f32, base, count, assets) {
+    this.missing = 0;
+    for (let i = 0; i < count; i++) {
+      const w = (base >> 2) + i * R.RECORD_WORDS;
+      if (u32[w + R.KIND] !== R.KIND_PICTURE || f32[w + R.ALPHA] <= 0) continue;
+      // What lies wholly outside its clip (a view of the panel off the canvas) is not drawn.
+      if (f32[w + R.RIGHT] <= f32[w + R.CLIP_LEFT] || f32[w + R.LEFT] >= f32[w + R.CLIP_RIGHT] ||
+          f32[w + R.TOP] <= f32[w + R.CLIP_BOTTOM] || f32[w + R.BOTTOM] >= f32[w + R.CLIP_TOP]) continue;
+      const path = assets.path(u32[w + R.PICTURE] | 0);
+      if (!path || this.rasterPaths.has(path) || this.pictures.failed.has(path)) continue;
+      const img = this.pictures.images.get(path);
+      if (!img || !img.complete || img.naturalWidth === 0) {
+        this.pictures.image(path);
+        this.missing++;
+        this.waitingFor = path;
+      }
+    }
+    return this.missing === 0;
   }
 
   // Drops every raster (the scale changed, so every size did).
   resized() {
     this.rasters.clear();
+    this.rasterPaths.clear();
     this.rasterBytes = 0;
     this.labels.clear();
   }
@@ -111,9 +182,10 @@ export class Painter {
       c.globalCompositeOperation = "destination-in";
       c.drawImage(source, 0, 0, w, h);
     }
-    entry = { canvas, bytes: w * h * 4, used: this.draws };
+    entry = { canvas, bytes: w * h * 4, used: this.draws, path };
     this.rasters.set(key, entry);
     this.rasterBytes += entry.bytes;
+    this.rasterPaths.set(path, (this.rasterPaths.get(path) || 0) + 1);
     return canvas;
   }
 
@@ -123,20 +195,32 @@ export class Painter {
     const entries = [...this.rasters.entries()].sort((a, b) => a[1].used - b[1].used);
     for (const [key, e] of entries) {
       if (this.rasterBytes <= RASTER_BUDGET || e.used === this.draws) break;
-      this.rasters.delete(key);
-      this.rasterBytes -= e.bytes;
+      this.forget(key, e);
     }
   }
 
   // Draws `count` records at byte offset `base` of wasm memory; `assets` maps ids to paths;
-  // `text(ptr, len)` reads a label.
+  // `text(ptr, len)` reads a label. False when the frame waits for its pictures (the last one
+  // stays on screen): draw it again once they have loaded.
   draw(u32, f32, base, count, assets, text) {
+    const now = performance.now();
+    if (!this.ready(u32, f32, base, count, assets)) {
+      if (this.holdingSince < 0) this.holdingSince = now;
+      if (now - this.holdingSince < HOLD_MS) return false;
+      this.shownWithout.push(this.waitingFor);
+      console.warn(`tobira: a frame shown without ${this.waitingFor}, still loading after ${HOLD_MS} ms`);
+    }
+    this.holdingSince = -1;
+    this.paint(u32, f32, base, count, assets, text);
+    return true;
+  }
+
+  paint(u32, f32, base, count, assets, text) {
     const ctx = this.ctx;
     const s = this.screen.scale, ox = this.screen.offsetX, oy = this.screen.offsetY;
     const halfW = this.screen.width / 2, halfH = this.screen.height / 2;
     const outW = ctx.canvas.width, outH = ctx.canvas.height;
     this.draws++;
-    this.missing = 0;
     let clipKey = NaN, clipOn = false;
     ctx.save();
     ctx.globalAlpha = 1;
@@ -169,6 +253,7 @@ export class Painter {
       const cr = Math.min(outW, Math.round(ox + (f32[w + R.CLIP_RIGHT] + halfW) * s));
       const cb = Math.min(outH, Math.round(oy + (halfH - f32[w + R.CLIP_BOTTOM]) * s));
       if (cr <= cl || cb <= ct || rw <= 0 || rh <= 0) continue;
+      if (x >= cr || x + rw <= cl || y >= cb || y + rh <= ct) continue; // wholly clipped away
       const key = ((cl * 8191 + ct) * 8191 + cr) * 8191 + cb;
       if (key !== clipKey) {
         if (clipOn) ctx.restore();

@@ -30,8 +30,8 @@ export class FrameLoop {
   }
 
   draw() {
-    this.needsDraw = false; // a picture that finishes loading later asks again
-    this.paint();
+    // A frame still waiting for its pictures is drawn again when they have loaded.
+    this.needsDraw = this.paint() === false;
   }
 
   // The first screen, before the loop runs.

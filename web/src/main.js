@@ -10,6 +10,7 @@ import { Installer } from "./install.js";
 import { SaveKeeper } from "./keep.js";
 import { FrameLoop } from "./loop.js";
 import { MusicSync } from "./music.js";
+import { NearPictures } from "./near.js";
 import { markDisplay } from "./platform.js";
 import * as R from "./records.js";
 import { SaveNotice } from "./save_notice.js";
@@ -144,12 +145,11 @@ function makePage(core) {
     if (path) page.audio.play(path);
   };
   page.music = new MusicSync(core, page.audio);
+  // Pictures load when a view near the player's needs them (near.js).
   core.onAssets = (ids) => {
     for (const id of ids) {
       const path = core.path(id);
-      if (!path) continue;
-      if (core.kinds[id] === 0) page.pictures.image(path);
-      else if (core.kinds[id] === 1) page.laterSounds ? page.laterSounds.push(path) : page.audio.load(path);
+      if (path && core.kinds[id] === 1) page.laterSounds ? page.laterSounds.push(path) : page.audio.load(path);
     }
   };
   return page;
@@ -158,7 +158,9 @@ function makePage(core) {
 function drawPage(page) {
   const core = page.core;
   const list = core.drawList();
-  page.painter.draw(core.u32, core.f32, list.base, list.count, core, page.textOf);
+  if (!page.painter.draw(core.u32, core.f32, list.base, list.count, core, page.textOf)) return false;
+  page.near.drawn();
+  return true;
 }
 
 function afterFrame(page) {
@@ -186,6 +188,7 @@ function startGame(page) {
     page.loop.requestDraw();
   });
   page.painter = new Painter(page.surface, page.screen, page.pictures);
+  page.near = new NearPictures(core, page.pictures, page.painter);
   return recording;
 }
 
@@ -228,6 +231,10 @@ function exposeToTests(page, input, recording) {
   window.tobira.audioState = () => (audio.context ? audio.context.state : "none");
   // True when the last draw had every picture it needed (for screenshots).
   window.tobira.drawnWhole = () => page.painter.missing === 0 && !loop.needsDraw;
+  // The pictures held loaded, the frames shown without some picture, and the core's lists asked for.
+  window.tobira.heldPictures = () => [...page.pictures.images.keys()];
+  window.tobira.shownWithout = () => page.painter.shownWithout;
+  window.tobira.nearAsks = () => page.near.asks;
   if (testClock) window.tobira.afterGameTime = (seconds) => loop.afterGameTime(seconds);
   if (recording) {
     window.tobira.replay = () => replayText(core);
@@ -252,13 +259,14 @@ async function boot() {
   if (document.visibilityState !== "hidden") page.loop.run();
   // The title's fade takes taps for its first two seconds; the scenes come well within them.
   await scenesWritten;
+  page.near.start();
   input.install();
   page.surface.addEventListener("pointerup", () => page.keeper.afterTap());
   performance.mark("tobira-scenes-written");
 
   let preloaded = false;
   window.tobira.preloaded = () => preloaded;
-  registerWorker().then(() => preloadRest(boot.index.files, page.pictures, page.audio)).then(() => (preloaded = true));
+  registerWorker().then(() => preloadRest(boot.index.files, page.audio)).then(() => (preloaded = true));
 }
 
 // What tests ask of the running game, in client (CSS pixel) coordinates.
@@ -316,14 +324,18 @@ function registerWorker() {
   });
 }
 
-// Every picture and sound, a few at a time, so that later scenes show whole without a queue of
-// requests standing in front of the game's own. Resolves when all have settled.
-function preloadRest(files, pictures, audio) {
-  const queue = files.filter((f) => f.startsWith("pictures/") || f.startsWith("ads/") || f.startsWith("sounds/"));
+// Every picture's file and every sound, a few at a time, so that later views load from the
+// browser's cache without a queue of requests standing in front of the game's own. Pictures are
+// only fetched: they are loaded, and held, when a view near the player's needs them; under the
+// service worker its copy has them already. Resolves when all have settled.
+function preloadRest(files, audio) {
+  const copied = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  const picture = (f) => f.startsWith("pictures/") || f.startsWith("ads/");
+  const queue = files.filter((f) => (picture(f) && !copied) || f.startsWith("sounds/"));
   const next = () => {
     const f = queue.shift();
     if (f === undefined) return Promise.resolve();
-    const loading = f.startsWith("sounds/") ? audio.load(f) : pictures.ready(f);
+    const loading = f.startsWith("sounds/") ? audio.load(f) : fetch(CONTENT_URL + f).then((r) => r.arrayBuffer());
     return Promise.resolve(loading).catch(() => {}).then(next);
   };
   return Promise.all([next(), next(), next(), next()]);

@@ -1,0 +1,50 @@
+// Which pictures the page holds loaded: the core lists those of the view on screen and of the
+// views one tap away once the view has calmed down, and the page lets go of the rest (their
+// files stay in the browser's caches). Asking runs the core's trial taps, so it waits for a
+// quiet moment rather than following every frame.
+
+const CALM_MS = 120; // no new frame for this long: the view has settled
+const MOST_MS = 1000; // a view that never settles is asked about this often
+
+export class NearPictures {
+  constructor(core, pictures, painter) {
+    this.core = core;
+    this.pictures = pictures;
+    this.painter = painter;
+    this.askedAt = -1; // the draw version last asked about
+    this.changedSince = -1; // when the view first changed after the last ask
+    this.timer = 0;
+    this.asks = 0;
+    this.started = false;
+    this.ask = this.ask.bind(this);
+  }
+
+  // Once every scene is in the core's files: the trials may lead into any of them.
+  start() {
+    this.started = true;
+    this.drawn();
+  }
+
+  // After each frame drawn.
+  drawn() {
+    if (!this.started || this.core.drawVersion() === this.askedAt) return;
+    const now = performance.now();
+    if (this.changedSince < 0) this.changedSince = now;
+    clearTimeout(this.timer);
+    this.timer = setTimeout(this.ask, now - this.changedSince >= MOST_MS ? 0 : CALM_MS);
+  }
+
+  ask() {
+    this.timer = 0;
+    this.changedSince = -1;
+    this.askedAt = this.core.drawVersion();
+    this.pictures.hold(this.core.nearPictures());
+    this.painter.dropFar();
+    this.asks++;
+  }
+
+  stop() {
+    clearTimeout(this.timer);
+    this.timer = 0;
+  }
+}
