@@ -23,6 +23,11 @@ else()
   # brings a wasm frame from over twice a native one's time to well under it.
   add_compile_options(-flto)
   add_link_options(-flto)
+  # Compiled for size (the link stays at -O2): a third less to download on a phone's first start
+  # and less code to compile before the first frame. The frame's share is a few microseconds
+  # either way (-O2 to compare: -DTOBIRA_WEB_OPT=-O2).
+  set(TOBIRA_WEB_OPT "-Os" CACHE STRING "optimisation the web core's code is compiled with")
+  add_compile_options(${TOBIRA_WEB_OPT})
 endif()
 
 # The core: the host, the web front end's store backends, the game, the front ends' shared part.
