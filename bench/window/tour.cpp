@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +27,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr Micros kFrame = 16'667;
+
+std::string key(Picture p, const PictureSize& s) {
+  return p.path() + " " + std::to_string(s.part.w) + "x" + std::to_string(s.part.h);
+}
 
 double ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -75,6 +80,8 @@ class Tour {
     }
     int serial = host_->sceneSerial();
     std::uint64_t r0 = screen_->drawer().pictures().rasterizations();
+    std::set<std::string> before;
+    if (why) pictures().forEachTexture([&](Picture p, const PictureSize& s) { before.insert(key(p, s)); });
     Clock::time_point t0 = Clock::now();
     host_->frame(kFrame);
     // A player closes an interstitial by its close button half a second after it comes up.
@@ -95,13 +102,17 @@ class Tour {
       into->push_back(ms(spent));
       const bool rasterized = screen_->drawer().pictures().rasterizations() != r0;
       if (into == &figures.tapFrames && why) {
+        std::string made;
+        pictures().forEachTexture([&](Picture p, const PictureSize& s) {
+          if (!before.count(key(p, s))) made += " " + key(p, s);
+        });
         char line[300];
         std::snprintf(line, sizeof line,
                       "%.1f ms, %d frames after tap %d, %s; at the tap %d frames settled, %s; %s", ms(spent),
                       sinceTap_, taps_, lastTap_.c_str(), settledAtTap_,
                       busyAtTap_ ? "looking ahead" : "look ahead done",
-                      rasterized ? "rasterized in the frame" : "nothing rasterized");
-        slowest.emplace_back(ms(spent), line);
+                      rasterized ? "rasterized in the frame:" : "nothing rasterized");
+        slowest.emplace_back(ms(spent), line + made);
         std::sort(slowest.begin(), slowest.end(), std::greater<>());
         if (slowest.size() > 5) slowest.pop_back();
       }

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "sdl/picture_cache.h"
 
 namespace tobira::sdl {
@@ -17,7 +19,8 @@ bool takeSnapshot(Host& live, const Viewport& v, const PictureCache& cache, Game
   if (!out->takeGame(live)) return false;
   out->viewport = v;
   out->maxSize = cache.maxSize();
-  out->byteLimit = cache.budget() / 2;
+  // What the look ahead makes fits beside what shows now; the cache lets the rest go.
+  out->byteLimit = cache.budget() - std::min(cache.budget(), cache.shownBytes());
   out->have.clear();
   cache.forEachHeld([&](Picture p, const PictureSize& size, std::size_t bytes) {
     out->have.emplace(sizeKey(p.path(), size), bytes);
@@ -112,7 +115,7 @@ bool Lookahead::keep(const std::vector<PictureWant>& wants, const GameSnapshot& 
   {
     std::lock_guard lock(mutex_);
     for (std::size_t i : kept)
-      ready_.push_back(Ready{wants[i].picture, wants[i].size, false, i == kept.front(), Raster{}});
+      ready_.push_back(Ready{wants[i].picture, wants[i].size, false, i == kept.front(), i, Raster{}});
   }
   if (wake_) wake_();
   return true;
@@ -135,7 +138,7 @@ void Lookahead::make(const std::vector<PictureWant>& wants, const GameSnapshot& 
       bytes += *w.held;
       continue;
     }
-    Ready ready{w.picture, w.size, true, false, Raster{}};
+    Ready ready{w.picture, w.size, true, false, i, Raster{}};
     if (!rasterizePart(root + w.picture, w.size, &ready.raster))
       continue;  // the main thread warns when it needs the picture itself
     bytes += heldBy(ready.raster);

@@ -33,6 +33,7 @@ class Lookahead {
     // The first of a look ahead's list: from here on what older ones wanted is not one tap away.
     // The pictures it keeps come right after it, before any it makes.
     bool listStarts = false;
+    std::size_t rank = 0;  // its place in the look ahead's list: later is wanted less
     Raster raster;
   };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -115,17 +116,12 @@ bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out
     SDL_SetError("a part of %dx%d pixels that is not inside the picture", size.width, size.height);
     return false;
   }
-  SDL_Surface* s = rasterizeSvgFile(file, size.width, size.height, SDL_Rect{p.x, p.y, p.w, p.h});
+  // Drawn in the renderers' own order: blending it onto the window takes SDL's fast path, and
+  // making a texture of it is a plain copy.
+  SDL_Surface* s =
+      rasterizeSvgFile(file, size.width, size.height, SDL_Rect{p.x, p.y, p.w, p.h}, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   trim(s, p, out);
-  if (out->surface && out->surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    // The renderers' own order: blending it onto the window takes SDL's fast path, and making a
-    // texture of it is a plain copy.
-    if (SDL_Surface* c = SDL_ConvertSurfaceFormat(out->surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-      SDL_FreeSurface(out->surface);
-      out->surface = c;
-    }
-  }
   return true;
 }
 
@@ -181,12 +177,28 @@ bool PictureCache::has(Picture picture, const PictureSize& size) const {
   return !picture.none() && entries_.count(keyFor(picture, size)) != 0;
 }
 
-void PictureCache::keep(Picture picture, const PictureSize& size) {
+void PictureCache::keep(Picture picture, const PictureSize& size, std::size_t rank) {
   if (picture.none()) return;
   auto it = entries_.find(keyFor(picture, size));
   if (it == entries_.end()) return;
   it->second.lastUse = use_;
   it->second.lookahead = lookahead_;
+  it->second.rank = rank;
+}
+
+bool PictureCache::shows(Picture picture, const PictureSize& size) {
+  if (picture.none()) return false;
+  auto it = entries_.find(keyFor(picture, size));
+  if (it == entries_.end()) return false;
+  it->second.lastUse = it->second.shownIn = use_;
+  return true;
+}
+
+std::size_t PictureCache::shownBytes() const {
+  std::size_t n = 0;
+  for (const auto& [key, e] : entries_)
+    if (e.shownIn == drawn_) n += e.bytes;
+  return n;
 }
 
 const PictureCache::Made* PictureCache::get(Picture picture, const PictureSize& size) {
@@ -194,7 +206,7 @@ const PictureCache::Made* PictureCache::get(Picture picture, const PictureSize& 
   Key key = keyFor(picture, size);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
-    it->second.lastUse = use_;
+    it->second.lastUse = it->second.shownIn = use_;
     return &it->second.made;
   }
   if (failed_.count(picture.id())) return nullptr;
@@ -203,7 +215,7 @@ const PictureCache::Made* PictureCache::get(Picture picture, const PictureSize& 
     failed_.insert(picture.id());
     return nullptr;
   }
-  e.lastUse = use_;
+  e.lastUse = e.shownIn = use_;
   bytes_ += e.bytes;
   return &entries_.emplace(key, e).first->second.made;
 }
@@ -240,24 +252,41 @@ void PictureCache::makeAtOnce(const std::vector<Missing>& missing) {
       drawn = ok[i] != 0;
     }
     if (drawn) {
-      adopt(missing[i].picture, missing[i].size, rasters[i]);
+      take(missing[i].picture, missing[i].size, rasters[i], true, 0);
       ++rasterizations_;
     }
   }
   for (std::thread& t : workers) t.join();
 }
 
-void PictureCache::adopt(Picture picture, const PictureSize& size, Raster raster) {
+void PictureCache::adopt(Picture picture, const PictureSize& size, Raster raster, std::size_t rank) {
+  take(picture, size, raster, false, rank);
+}
+
+void PictureCache::take(Picture picture, const PictureSize& size, Raster raster, bool forNow,
+                        std::size_t rank) {
   Key key = keyFor(picture, size);
   if (picture.none() || entries_.count(key)) {
     if (raster.surface) SDL_FreeSurface(raster.surface);
-    keep(picture, size);
+    if (!forNow) keep(picture, size, rank);
     return;
+  }
+  // Ahead of need a picture takes room only from what its look ahead wants less: one that does
+  // not fit is worth less than what is held.
+  const std::size_t incoming = heldBy(raster);
+  if (!forNow && bytes_ + incoming > budget_) {
+    evict(false, incoming, rank);
+    if (bytes_ + incoming > budget_) {
+      if (raster.surface) SDL_FreeSurface(raster.surface);
+      return;
+    }
   }
   Entry e;
   if (!toTexture(picture, raster, &e.made, &e.bytes)) return;
   e.lastUse = use_;
+  if (forNow) e.shownIn = use_;
   e.lookahead = lookahead_;
+  e.rank = rank;
   entries_.emplace(key, e);
   bytes_ += e.bytes;
   if (bytes_ > budget_) evict(false);
@@ -310,22 +339,30 @@ void PictureCache::dropUnwanted() {
   evict(true);
 }
 
-void PictureCache::evict(bool unwantedToo) {
-  // Least recently shown first, and what is one tap away after the rest; what the last drawn
-  // frame showed stays, whatever it costs.
+void PictureCache::evict(bool unwantedToo, std::size_t room, std::size_t spareFrom) {
+  // Least recently shown first, and what is one tap away after the rest, what it wants least
+  // first; what the last drawn frame showed stays, whatever it costs.
   struct Old {
     bool ahead;
+    std::size_t rank;
     std::uint64_t lastUse;
     Key key;
-    bool operator<(const Old& o) const { return ahead != o.ahead ? !ahead : lastUse < o.lastUse; }
+    bool operator<(const Old& o) const {
+      if (ahead != o.ahead) return !ahead;
+      if (ahead && rank != o.rank) return rank > o.rank;
+      return lastUse < o.lastUse;
+    }
   };
   std::vector<Old> old;
-  for (auto& [key, e] : entries_)
-    if (e.lastUse < drawn_ || (unwantedToo && e.lastUse == drawn_))
-      old.push_back(Old{e.lookahead == lookahead_, e.lastUse, key});
+  for (auto& [key, e] : entries_) {
+    const bool ahead = e.lookahead == lookahead_;
+    if ((e.shownIn < drawn_ || (unwantedToo && e.shownIn == drawn_)) &&
+        !(spareFrom != kSpareNone && ahead && e.rank <= spareFrom))
+      old.push_back(Old{ahead, e.rank, e.lastUse, key});
+  }
   std::sort(old.begin(), old.end());
   for (const Old& o : old) {
-    if (bytes_ <= budget_ && !(unwantedToo && !o.ahead)) break;
+    if (bytes_ + room <= budget_ && !(unwantedToo && !o.ahead)) break;
     auto it = entries_.find(o.key);
     destroy(it->second);
     entries_.erase(it);

@@ -67,12 +67,17 @@ class PictureCache {
   bool has(Picture picture, const PictureSize& size) const;
   bool failed(Picture picture) const { return failed_.count(picture.id()) != 0; }
   // Takes a part rasterized elsewhere (ahead of need) as the picture's texture at that size;
-  // frees the surface. It counts as shown now, so it outlives older pictures.
-  void adopt(Picture picture, const PictureSize& size, Raster raster);
+  // frees the surface. It counts as wanted by the current look ahead, `rank` in its list (lower
+  // is wanted more), so it outlives older pictures; it takes no room from what the last frame
+  // showed or from what that look ahead wants more, and is let go when there is none.
+  void adopt(Picture picture, const PictureSize& size, Raster raster, std::size_t rank = 0);
   // A new look ahead's list begins: what it keeps or adopts from now on is what is one tap away.
   void beginLookahead() { ++lookahead_; }
   // Counts a texture already held as one tap away, so it is kept like a picture just adopted.
-  void keep(Picture picture, const PictureSize& size);
+  void keep(Picture picture, const PictureSize& size, std::size_t rank = 0);
+  // True when held; it then counts as shown in the frame being drawn, so that making the frame's
+  // missing pictures cannot push it out.
+  bool shows(Picture picture, const PictureSize& size);
   // A texture a frame lacks.
   struct Missing {
     Picture picture;
@@ -108,6 +113,8 @@ class PictureCache {
   std::size_t size() const { return entries_.size(); }
   std::size_t bytes() const { return bytes_; }
   std::size_t budget() const { return budget_; }
+  // The bytes of what the last drawn frame showed.
+  std::size_t shownBytes() const;
 
  private:
   struct Key {
@@ -120,15 +127,21 @@ class PictureCache {
   };
   struct Entry {
     Made made;
-    std::uint64_t lastUse = 0;
+    std::uint64_t lastUse = 0;  // the frame that last drew it, or that it was made or kept before
+    std::uint64_t shownIn = 0;  // the frame that last drew it (or is about to: made for it)
     std::size_t bytes = 0;
     std::uint64_t lookahead = 0;  // the look ahead that last wanted it
+    std::size_t rank = 0;         // its place in that look ahead's list: later is wanted less
   };
   Key keyFor(Picture picture, const PictureSize& size) const;
   bool load(Picture picture, const Key& key, Made* made, std::size_t* bytes);
   bool toTexture(Picture picture, Raster raster, Made* made, std::size_t* bytes);
   void destroy(Entry& e);
-  void evict(bool unwantedToo);
+  void take(Picture picture, const PictureSize& size, Raster raster, bool forNow, std::size_t rank);
+  // Evicts until `room` bytes more fit the budget; what the last drawn frame showed stays, and
+  // so does what the current look ahead wants at `spareFrom` or before.
+  static constexpr std::size_t kSpareNone = ~std::size_t{0};
+  void evict(bool unwantedToo, std::size_t room = 0, std::size_t spareFrom = kSpareNone);
 
   SDL_Renderer* renderer_;
   AssetLibrary& assets_;
@@ -139,7 +152,7 @@ class PictureCache {
   std::unordered_set<int> failed_;  // picture ids that could not be loaded
   std::size_t bytes_ = 0;
   std::uint64_t use_ = 1;    // bumped once per drawn frame: textures used in it share a stamp
-  std::uint64_t drawn_ = 0;  // the stamp of the frame being drawn
+  std::uint64_t drawn_ = 0;  // the stamp of the last drawn frame
   std::uint64_t rasterizations_ = 0;
   std::uint64_t lookahead_ = 1;
 };

@@ -82,7 +82,7 @@ void SceneDrawer::prepare(const Viewport& v) {
       if (box.empty()) continue;
       size = PictureSize(box.w, box.h);
     }
-    if (pictures_.has(p, size) || pictures_.failed(p)) continue;
+    if (pictures_.shows(p, size) || pictures_.failed(p)) continue;
     auto same = [&](const PictureCache::Missing& m) { return m.picture == p && m.size == size; };
     if (std::none_of(missing_.begin(), missing_.end(), same)) missing_.push_back({p, size});
   }

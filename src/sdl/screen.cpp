@@ -61,10 +61,10 @@ bool Screen::adoptPrepared(int most) {
       continue;
     }
     if (r.made) {
-      drawer_.pictures().adopt(p, r.size, r.raster);
+      drawer_.pictures().adopt(p, r.size, r.raster, r.rank);
       ++made;
     } else {
-      drawer_.pictures().keep(p, r.size);
+      drawer_.pictures().keep(p, r.size, r.rank);
     }
   }
   return lookahead_->busy();

@@ -32,7 +32,7 @@ constexpr int kMaxSide = 16384;
 
 struct Band {
   int y = 0, h = 0;  // rows within the part
-  SDL_Surface* surface = nullptr;
+  bool drawn = false;
   std::string error;
 };
 
@@ -42,6 +42,7 @@ struct Batch {
   std::string_view doc;
   int fullW = 0, fullH = 0;
   SDL_Rect part{};
+  SDL_Surface* out = nullptr;  // each band writes its own rows
   std::vector<Band> bands;
   bool ahead = false;        // drawn ahead of need: helped only when nothing else waits
   std::atomic<int> next{0};  // the next band nobody has taken
@@ -51,6 +52,31 @@ struct Batch {
 
   int size() const { return static_cast<int>(bands.size()); }
 };
+
+// Copies a band drawn in SDL_PIXELFORMAT_RGBA32 into its rows of the output, in the output's
+// format (the same or ARGB8888, the same channels in another order).
+void copyRows(const SDL_Surface* band, SDL_Surface* out, int y) {
+  const std::size_t rowBytes = static_cast<std::size_t>(band->w) * 4;
+  for (int row = 0; row < band->h; ++row) {
+    const auto* from =
+        static_cast<const Uint8*>(band->pixels) + static_cast<std::ptrdiff_t>(row) * band->pitch;
+    auto* to = static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y + row) * out->pitch;
+    if (out->format->format == SDL_PIXELFORMAT_RGBA32) {
+      std::memcpy(to, from, rowBytes);
+      continue;
+    }
+    for (int x = 0; x < band->w; ++x) {
+      Uint32 px;
+      std::memcpy(&px, from + x * 4, 4);
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+      px = (px & 0xFF00FF00u) | ((px & 0xFFu) << 16) | ((px >> 16) & 0xFFu);  // ABGR to ARGB
+#else
+      px = (px >> 8) | (px << 24);  // RGBA to ARGB
+#endif
+      std::memcpy(to + x * 4, &px, 4);
+    }
+  }
+}
 
 void draw(Batch& b, int i) {
   Band& band = b.bands[i];
@@ -65,10 +91,12 @@ void draw(Batch& b, int i) {
     } else if (s->w != part.w || s->h != part.h || s->format->format != SDL_PIXELFORMAT_RGBA32) {
       band.error = "the SVG rasterizer made " + std::to_string(s->w) + "x" + std::to_string(s->h) +
                    " pixels for " + std::to_string(part.w) + "x" + std::to_string(part.h);
-      SDL_FreeSurface(s);
     } else {
-      band.surface = s;
+      // Into the output at once: a band's own pixels live only while it is drawn.
+      copyRows(s, b.out, band.y);
+      band.drawn = true;
     }
+    SDL_FreeSurface(s);
   }
   std::lock_guard lock(b.m);
   if (++b.finished == b.size()) b.cv.notify_all();
@@ -172,7 +200,8 @@ void lowerRasterPriorityOfThisThread() {
   drawingAhead = true;
 }
 
-SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect part, int threads) {
+SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect part, int threads,
+                          Uint32 format) {
   if (fullW <= 0 || fullH <= 0 || fullW > kMaxSide || fullH > kMaxSide) {
     SDL_SetError("cannot draw an SVG picture at %dx%d pixels", fullW, fullH);
     return nullptr;
@@ -187,6 +216,11 @@ SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect p
   std::string error;
   if (fitSvgPart(doc, fullW, fullH, {part.x, part.y, part.w, part.h}, &error).empty()) {
     SDL_SetError("%s", error.c_str());
+    return nullptr;
+  }
+
+  if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_SetError("cannot draw an SVG picture in %s", SDL_GetPixelFormatName(format));
     return nullptr;
   }
 
@@ -206,38 +240,23 @@ SDL_Surface* rasterizeSvg(std::string_view doc, int fullW, int fullH, SDL_Rect p
     batch.bands[i].y = top - part.y;
     batch.bands[i].h = bottom - top;
   }
+  batch.out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, format);
+  if (!batch.out) return nullptr;
   if (n == 1 || threads == 1)
     for (int i = 0; i < n; ++i) draw(batch, i);
   else
     Pool::get().run(batch);
 
-  auto freeAll = [&] {
-    for (Band& band : batch.bands) SDL_FreeSurface(band.surface);
-  };
   for (const Band& band : batch.bands)
-    if (!band.surface) {
+    if (!band.drawn) {
       SDL_SetError("%s", band.error.c_str());
-      freeAll();
+      SDL_FreeSurface(batch.out);
       return nullptr;
     }
-  if (n == 1) return batch.bands[0].surface;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!out) {
-    freeAll();
-    return nullptr;
-  }
-  const std::size_t rowBytes = static_cast<std::size_t>(part.w) * 4;
-  for (const Band& band : batch.bands)
-    for (int y = 0; y < band.h; ++y)
-      std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(band.y + y) * out->pitch,
-                  static_cast<const Uint8*>(band.surface->pixels) +
-                      static_cast<std::ptrdiff_t>(y) * band.surface->pitch,
-                  rowBytes);
-  freeAll();
-  return out;
+  return batch.out;
 }
 
-SDL_Surface* rasterizeSvgFile(const std::string& file, int fullW, int fullH, SDL_Rect part) {
+SDL_Surface* rasterizeSvgFile(const std::string& file, int fullW, int fullH, SDL_Rect part, Uint32 format) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     SDL_SetError("cannot read %s", file.c_str());
@@ -245,7 +264,7 @@ SDL_Surface* rasterizeSvgFile(const std::string& file, int fullW, int fullH, SDL
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return rasterizeSvg(text.str(), fullW, fullH, part);
+  return rasterizeSvg(text.str(), fullW, fullH, part, 0, format);
 }
 
 SDL_Surface* rasterizeSvgFile(const std::string& file, int w, int h) {

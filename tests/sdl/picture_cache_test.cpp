@@ -29,12 +29,12 @@ struct Cache {
     SDL_FreeSurface(target);
   }
   // Picture `i` is the picture at its own width, so each is a texture of its own.
-  void adopt(int i) {
+  void adopt(int i, std::size_t rank = 0) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
     Raster raster;
     raster.surface = s;
     raster.content = PixelBox{0, 0, kSide, kSide};
-    pictures->adopt(picture, PictureSize(kSide + i, kSide), raster);
+    pictures->adopt(picture, PictureSize(kSide + i, kSide), raster, rank);
   }
   bool has(int i) { return pictures->has(picture, PictureSize(kSide + i, kSide)); }
   void draw(std::initializer_list<int> shown) {
@@ -82,6 +82,26 @@ TEST(PictureCache, WhatTheLookAheadWantsGoesLast) {
   c.draw({1, 3});
   EXPECT_TRUE(c.has(0));
   EXPECT_FALSE(c.has(2));
+}
+
+// While the window stands still no frame is drawn, and a look ahead's pictures keep coming: they
+// stay within the budget, taking room only from what that look ahead wants less.
+TEST(PictureCache, ALookAheadsPicturesStayWithinTheBudgetInTheOrderItWantsThem) {
+  Cache c;
+  c.draw({});
+  c.pictures->beginLookahead();
+  for (int i : {0, 1, 3, 4}) c.adopt(i, static_cast<std::size_t>(i));  // 3 fit: 4 is let go
+  EXPECT_TRUE(c.has(0) && c.has(1) && c.has(3));
+  EXPECT_FALSE(c.has(4));
+  c.adopt(2, 2);  // wanted more than 3, which goes
+  EXPECT_TRUE(c.has(0) && c.has(1) && c.has(2));
+  EXPECT_FALSE(c.has(3));
+  EXPECT_LE(c.pictures->bytes(), kBudget);
+  // A newer look ahead's first picture takes the room of the older one's.
+  c.pictures->beginLookahead();
+  c.adopt(5, 0);
+  EXPECT_TRUE(c.has(5));
+  EXPECT_LE(c.pictures->bytes(), kBudget);
 }
 
 }  // namespace
