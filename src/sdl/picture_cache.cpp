@@ -355,6 +355,9 @@ void PictureCache::evict(bool unwantedToo, std::size_t room, std::size_t spareFr
   };
   std::vector<Old> old;
   for (auto& [key, e] : entries_) {
+    // A clear or one-colour picture holds no texture: letting it go frees nothing, and making it
+    // again costs a whole rasterization (a fade has a frame of these per step).
+    if (e.bytes == 0 && !unwantedToo) continue;
     const bool ahead = e.lookahead == lookahead_;
     if ((e.shownIn < drawn_ || (unwantedToo && e.shownIn == drawn_)) &&
         !(spareFrom != kSpareNone && ahead && e.rank <= spareFrom))
