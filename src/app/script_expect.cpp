@@ -6,6 +6,7 @@
 
 #include "app/script_session.h"
 #include "app/script_values.h"
+#include "game/player_state.h"
 #include "host/host.h"
 
 namespace tobira::script {
@@ -24,9 +25,10 @@ std::string times(std::uint64_t n) {
 
 Action expectView(const Words& w, const AssetLibrary&) {
   arity(w, 3, "expect view NAME");
-  if (!isFieldReference("MoveManager.wallNo"))
-    throw ScriptError("expect view needs the game's MoveManager, which this build lacks");
-  FieldRef field = parseField("MoveManager.wallNo");
+  if (!isFieldReference(game::kViewField))
+    throw ScriptError(std::string("expect view needs the game's view field ") + game::kViewField +
+                      ", which this build lacks");
+  FieldRef field = parseField(game::kViewField);
   std::string name = w[2].text;
   return [field, name](Session& s) {
     Host& host = s.app();

@@ -4,29 +4,25 @@
 #include <algorithm>
 #include <iomanip>
 
+#include "game/player_state.h"
+
 namespace tobira {
 namespace {
 
 constexpr Micros kDefaultFrame = 16'667;  // `fps 60`, a script's default
 constexpr Micros kFlushEvery = 1'000'000;
 
-// A text field of a component, when the scene has both.
-const std::string* textField(Host& host, const char* type, const char* name) {
+// A field named "Component.field" of the kind asked, when the scene has the component and it has
+// the field.
+const void* field(Host& host, std::string_view ref, FieldKind kind) {
+  const std::size_t dot = ref.find('.');
+  if (dot == std::string_view::npos) return nullptr;
   std::string error;
-  Component* c = host.findComponent(type, &error);
+  Component* c = host.findComponent(ref.substr(0, dot), &error);
   if (!c) return nullptr;
-  const FieldInfo* f = c->descriptor().findField(name);
-  if (!f || f->kind != FieldKind::Text) return nullptr;
-  return static_cast<const std::string*>(f->address(*c));
-}
-
-const int* intField(Host& host, const char* type, const char* name) {
-  std::string error;
-  Component* c = host.findComponent(type, &error);
-  if (!c) return nullptr;
-  const FieldInfo* f = c->descriptor().findField(name);
-  if (!f || f->kind != FieldKind::Int) return nullptr;
-  return static_cast<const int*>(f->address(*c));
+  const FieldInfo* f = c->descriptor().findField(ref.substr(dot + 1));
+  if (!f || f->kind != kind) return nullptr;
+  return f->address(*c);
 }
 
 // A script word: quoted when it holds anything but plain characters.
@@ -113,10 +109,10 @@ void SessionRecord::closeInto(Host& host, std::ostream& out) {
   flush();
   out << "# The session ended here.\n";
   out << "expect scene " << word(host.currentScene()) << "\n";
-  if (const std::string* view = textField(host, "MoveManager", "wallNo"))
-    out << "expect view " << word(*view) << "\n";
-  if (const int* selected = intField(host, "ItemManager", "item_Flame_Set"))
-    out << "expect ItemManager.item_Flame_Set " << *selected << "\n";
+  if (const void* view = field(host, game::kViewField, FieldKind::Text))
+    out << "expect view " << word(*static_cast<const std::string*>(view)) << "\n";
+  if (const void* selected = field(host, game::kSelectedItemField, FieldKind::Int))
+    out << "expect " << game::kSelectedItemField << " " << *static_cast<const int*>(selected) << "\n";
   std::vector<std::pair<std::string, int>> rows;
   host.store().forEach([&](std::string_view k, int v) { rows.emplace_back(std::string(k), v); });
   std::sort(rows.begin(), rows.end());

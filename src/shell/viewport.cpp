@@ -3,7 +3,12 @@
 
 #include <algorithm>
 
+#include "host/host.h"
+
 namespace tobira {
+
+Viewport::Viewport()
+    : Viewport(kDefaultCanvas, static_cast<int>(kDefaultCanvas.x), static_cast<int>(kDefaultCanvas.y)) {}
 
 Viewport::Viewport(Vec2 c, int w, int h) : canvas(c), outputWidth(w), outputHeight(h) {
   if (canvas.x <= 0 || canvas.y <= 0 || w <= 0 || h <= 0) {

@@ -7,11 +7,12 @@ namespace tobira {
 // The canvas (origin at its centre, y up) scaled uniformly to fit the output (pixels, origin at
 // the top left, y down) and centred; what is left over is bars on two sides.
 struct Viewport {
-  Viewport() = default;
+  // The host's default canvas drawn at its own size.
+  Viewport();
   Viewport(Vec2 canvas, int outputWidth, int outputHeight);
 
-  Vec2 canvas{720, 1280};
-  int outputWidth = 720, outputHeight = 1280;
+  Vec2 canvas;
+  int outputWidth = 0, outputHeight = 0;
   float scale = 1;                 // pixels per canvas unit
   float offsetX = 0, offsetY = 0;  // top-left pixel of the canvas
 

@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "game/content_rules.h"
-#include "game/title/title_manager.h"
+#include "game/first_scene.h"
+#include "game/player_state.h"
 #include "guide/install_row.h"
 #include "host/host.h"
 #include "shell/draw_list.h"
@@ -474,7 +474,7 @@ TOBIRA_EXPORT uint32_t tobira_adverts(void) {
 TOBIRA_EXPORT int32_t tobira_saved_game(void) {
   auto& c = core();
   if (!c.host) return 0;
-  return c.host->store().getInt(tobira::game::TitleManager::kSavedGameKey, 0) == 1 ? 1 : 0;
+  return c.host->store().getInt(tobira::game::kSavedGameKey, 0) == 1 ? 1 : 0;
 }
 
 TOBIRA_EXPORT void tobira_set_install_offer(int32_t offer) {

@@ -48,9 +48,11 @@ try {
   await settle(800);
   const text = await page.evaluate(() => window.tobira.replay());
   writeFileSync(opts.out, text);
+  const first = await page.evaluate(() => window.tobira.firstScene());
   const taps = (text.match(/^tapat /gm) || []).length;
-  if (!/^launch TitleScene$/m.test(text)) failed = "the replay does not launch the title";
-  else if (!/^expect scene GameScene$/m.test(text)) failed = "the session did not reach the game scene";
+  const ended = (text.match(/^expect scene (.*)$/m) || [])[1];
+  if (!text.split("\n").includes(`launch ${first}`)) failed = "the replay does not launch the title";
+  else if (!ended || ended === first) failed = "the session did not reach the game scene";
   else if (taps < 5) failed = `only ${taps} taps recorded`;
   console.log(`recorded: ${taps} taps, ${text.split("\n").length} lines`);
 } catch (e) {

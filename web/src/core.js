@@ -48,6 +48,11 @@ export class Core {
     this.syncAssets();
   }
 
+  // The scene the game starts with, as the game names it.
+  firstScene() {
+    return this.m.UTF8ToString(this.m._tobira_first_scene());
+  }
+
   loadScene(name) {
     const rc = this.withString(name, (p) => this.m._tobira_load_scene(p));
     if (rc !== 0) throw new Error(this.error() || `scene ${name} did not load`);

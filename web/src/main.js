@@ -180,7 +180,7 @@ function startGame(page) {
   const mismatch = R.layoutMismatch(core);
   if (mismatch) throw new StartFailure("core", new Error(mismatch));
   const recording = wantsReplay(params) && startReplay(core);
-  core.loadScene("TitleScene");
+  core.loadScene(core.firstScene());
   performance.mark("tobira-scene-loaded");
   const { width, height } = core.canvasSize();
   page.screen = new Screen(page.surface, document.getElementById("stage"), width, height, () => {
@@ -297,6 +297,7 @@ function testFace(core, screen) {
     },
     adverts: () => core.adverts(),
     drawVersion: () => core.drawVersion(),
+    firstScene: () => core.firstScene(),
   };
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "game/player_state.h"
 #include "host/component.h"
 #include "host/game_host.h"
 
@@ -25,7 +26,7 @@ class TitleManager : public Component {
   void AAPush_Puraibasi();
   void Song1();
 
-  static constexpr const char* kSavedGameKey = "KEY_DATE2";
+  static constexpr const char* kSavedGameKey = game::kSavedGameKey;
   static constexpr const char* kGameScene = "GameScene";
   static constexpr double kSceneDelay = 5.0;
   static constexpr double kFadeinWallDelay = 2.5;
