@@ -47,6 +47,18 @@ async function idlePage(browser, address) {
     document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content || "");
   check(/default-src 'self'/.test(meta) && !/unsafe-inline/.test(meta), `the page carries its own policy: ${meta}`);
   await page.waitForFunction(() => window.tobira !== undefined, { timeout: 30000 });
+  // The page's title picture stays over the game's first frames, under the dark wall the title
+  // opens with, and gives way once the wall has gone: no dark flash between two titles.
+  const over = await page.evaluate(() => {
+    const l = document.getElementById("loading");
+    return l.classList.contains("started") && getComputedStyle(l).display !== "none" &&
+      getComputedStyle(l.querySelector(".backdrop")).display !== "none" &&
+      getComputedStyle(l.querySelector(".bar")).visibility === "hidden";
+  });
+  check(over, "the page's title picture covers the title's opening wall, without its loading bar");
+  const gone = await becomes(page, () => getComputedStyle(document.getElementById("loading")).display === "none", 8000);
+  const fadedAt = await page.evaluate(() => window.tobira.gameTime());
+  check(gone && fadedAt >= 1.9, `the page's title picture gives way once the wall has faded (${fadedAt.toFixed(2)} s of game time)`);
   // The title fades in over a few seconds and the rest of the pictures load, then all stands still.
   await page.waitForFunction(() => window.tobira.preloaded(), { timeout: 60000, polling: 250 });
   const slept = await becomes(page, () => window.__framesPending() === 0 && !window.tobira.pending().frame, 15000);

@@ -28,7 +28,7 @@ export function showFailure(box, kind, err) {
   const [what, words] = WORDS[kind] || WORDS.start;
   const detail = err && err.message ? err.message : String(err);
   console.error(`tobira: ${what}: ${detail}`);
-  box.classList.remove("done");
+  box.classList.remove("done", "started", "leaving");
   box.classList.add("failed");
   box.setAttribute("role", "alert");
   box.querySelector(".status").textContent = words;

@@ -16,6 +16,7 @@ export class FrameLoop {
     this.onStop = onStop;
     this.testClock = testClock;
     this.needsDraw = true;
+    this.onSleep = null; // called once, the first time the loop goes to sleep (paced clock only)
     this.drawn = -1; // the draw version on screen
     this.stopped = false;
     this.owedFrames = 0; // frames a test asked for and that have not run yet
@@ -90,6 +91,11 @@ export class FrameLoop {
     // On the test clock the loop looks every display frame, as the tests were written for.
     if (this.testClock) this.pacing.next(null);
     else this.pacing.next(this.core.sleeping() && !this.needsDraw ? this.core.wakeAt() : null);
+    if (this.onSleep && !this.testClock && this.core.sleeping() && !this.needsDraw) {
+      const once = this.onSleep;
+      this.onSleep = null;
+      once();
+    }
   }
 
   pacedTurn(now) {

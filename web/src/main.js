@@ -212,9 +212,28 @@ function listenToPage(page) {
   });
 }
 
+// The title's scene starts under a dark wall that fades out. The page's own title picture stays
+// over it until the wall has gone (the loop's first sleep), then gives way: the player sees one
+// title, not the title, a dark wall and the title again. On the test clock it goes at once.
+const TITLE_PICTURE_MS = 4000; // at most, should the title never stand still
+function revealGame() {
+  if (!loading.classList.contains("started")) return;
+  loading.classList.add("leaving");
+  setTimeout(() => {
+    loading.classList.remove("started", "leaving");
+    if (!loading.classList.contains("failed")) loading.classList.add("done");
+  }, 300);
+}
+
 function showFirstFrame(page) {
   page.loop.drawFirst();
-  loading.classList.add("done");
+  if (testClock) {
+    loading.classList.add("done");
+  } else {
+    loading.classList.add("started");
+    page.loop.onSleep = revealGame;
+    setTimeout(revealGame, TITLE_PICTURE_MS);
+  }
   performance.mark("tobira-first-frame");
   for (const path of page.laterSounds) page.audio.load(path);
   page.laterSounds = null;
