@@ -79,7 +79,52 @@ struct Node {
 
 struct LocalStats {
   std::uint64_t searches = 0, positions = 0, moves = 0, unsound = 0, truncated = 0;
+  std::uint64_t reused = 0, positionsReused = 0, refuted = 0;
   std::string unsoundExample;
+  void add(const LocalStats& l) {
+    searches += l.searches, positions += l.positions, moves += l.moves;
+    unsound += l.unsound, truncated += l.truncated;
+    reused += l.reused, positionsReused += l.positionsReused, refuted += l.refuted;
+    if (unsoundExample.empty()) unsoundExample = l.unsoundExample;
+  }
+};
+
+// A device's moves as one local search found them: its buttons, the positions reached, and for
+// each position and button the position it moves to (kNone: the tap leads out of the device).
+struct DeviceGraph {
+  std::vector<Vec2> taps;
+  std::vector<std::vector<std::int32_t>> positions;
+  std::vector<std::uint32_t> parent;
+  std::vector<Tap> via;  // the tap that first reached each position, from its parent
+  std::vector<std::uint32_t> outcome;
+  bool returns = true;  // every position leads back to the entry one
+  std::size_t bytes() const {
+    std::size_t n = sizeof(*this) + outcome.capacity() * 4 + parent.capacity() * 4 + via.capacity() * sizeof(Tap);
+    for (const auto& p : positions) n += sizeof(p) + p.capacity() * 4;
+    return n;
+  }
+};
+
+// The devices' local searches, shared by every worker, by the context they were entered with.
+class DeviceCache {
+ public:
+  std::shared_ptr<const DeviceGraph> find(std::uint64_t key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = graphs_.find(key);
+    return it == graphs_.end() ? nullptr : it->second;
+  }
+  void add(std::uint64_t key, std::shared_ptr<const DeviceGraph> g) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (bytes_ + g->bytes() > kMostBytes) return;
+    bytes_ += g->bytes();
+    graphs_.emplace(key, std::move(g));
+  }
+
+ private:
+  static constexpr std::size_t kMostBytes = std::size_t{1} << 30;
+  std::mutex mutex_;
+  std::unordered_map<std::uint64_t, std::shared_ptr<const DeviceGraph>> graphs_;
+  std::size_t bytes_ = 0;
 };
 
 int coresAvailable() {
@@ -99,7 +144,8 @@ std::string point(Vec2 p) {
 // One host and its codec; every worker has its own.
 class Worker {
  public:
-  Worker(const Options& o, const Rules& r, KeyTable& keys) : options_(o), rules_(r) {
+  Worker(const Options& o, const Rules& r, KeyTable& keys, DeviceCache& cache)
+      : options_(o), rules_(r), cache_(cache) {
     HostOptions ho;
     ho.contentDir = o.contentDir;
     ho.warnings = &warnings_;
@@ -176,6 +222,30 @@ class Worker {
       if (!atState) codec_->restore(s_);
       atState = false;
       searchDevice(d, here, out, local);
+    }
+  }
+
+  // Replays `path` from a new game and notes, for each lock, the tap after which its clue was
+  // first in view with the lock closed and the tap after which the lock was open (-1: never).
+  void walk(const std::vector<Tap>& path, std::vector<int>& clueAt, std::vector<int>& openAt) {
+    const std::size_t locks = rules_.locks.size();
+    clueAt.assign(locks, -1);
+    openAt.assign(locks, -1);
+    codec_->restore(start_);
+    auto note = [&](int t) {
+      codec_->capture(cur_);
+      const Info i = info(cur_);
+      for (std::size_t k = 0; k < locks; ++k) {
+        if (openAt[k] < 0 && ((i.open >> k) & 1)) openAt[k] = t;
+        if (clueAt[k] < 0 && ((i.clue >> k) & 1)) clueAt[k] = t;
+      }
+    };
+    note(0);
+    for (std::size_t t = 0; t < path.size(); ++t) {
+      if (path[t].frames < 0) break;  // a quit and continue: not on a way the hints give
+      host_->tap(path[t].at);
+      for (int f = 0; f < path[t].frames; ++f) host_->frame();
+      note(static_cast<int>(t) + 1);
     }
   }
 
@@ -356,98 +426,163 @@ class Worker {
 
   // The device's positions searched breadth first by its own buttons from the state in `s_`:
   // a tap that changes nothing but the positions is a move inside the view; any other leaves the
-  // local search as an action of the state (the taps that led to it included).
+  // local search as an action of the state (the taps that led to it included). A state that
+  // enters the device with the same context as one before reuses that one's moves; only the
+  // moves from the entry positions and the ways out are tapped again, and must agree.
   void searchDevice(int device, const std::vector<Spot>& here, std::vector<Found>& out, LocalStats& local) {
-    const DeviceWords& dev = codec_->devices()[static_cast<std::size_t>(device)];
+    const auto d = static_cast<std::size_t>(device);
     std::vector<Vec2> taps;
     for (const Spot& sp : here)
       if (sp.device == device) taps.push_back(sp.at);
+    const std::uint64_t key = codec_->deviceContext(s_, d);
+    ++local.searches;
+    if (std::shared_ptr<const DeviceGraph> known = cache_.find(key)) {
+      const std::size_t before = out.size();
+      if (known->taps == taps && reuseDevice(d, *known, out, local)) {
+        ++local.reused;
+        local.positionsReused += known->positions.size();
+        return;
+      }
+      out.resize(before);
+      ++local.refuted;
+    }
+    auto graph = std::make_shared<DeviceGraph>();
+    graph->taps = std::move(taps);
+    const bool whole = localSearch(d, *graph, out, local);
+    local.positions += graph->positions.size();
+    if (!graph->returns) {
+      ++local.unsound;
+      if (local.unsoundExample.empty())
+        local.unsoundExample = codec_->devices()[d].name + " in view " + codec_->view(s_) +
+                               ": some positions cannot come back to the entry one";
+    }
+    if (std::getenv("TOBIRA_EXPLORE_DEBUG"))
+      std::fprintf(stderr, "device %s in %s: %zu positions, %zu ways out\n", codec_->devices()[d].name.c_str(),
+                   codec_->view(s_).c_str(), graph->positions.size(),
+                   static_cast<std::size_t>(std::count(graph->outcome.begin(), graph->outcome.end(), kNone)));
+    if (whole) cache_.add(key, std::move(graph));
+  }
+
+  // Positions and words of the device `d` in the host, over `s_`.
+  void placeDevice(std::size_t d, const std::vector<std::int32_t>& position) {
+    const DeviceWords& dev = codec_->devices()[d];
+    for (std::size_t k = 0; k < dev.words.size(); ++k) pos_.words[dev.words[k]] = position[k];
+    codec_->restoreWords(pos_, dev.words);
+  }
+
+  // One tap of the device from `position` (the host in `s_` but for the positions): the position
+  // it moves to in `q` and true, or false with the state it led out to in `cur_` (`ended` told).
+  bool deviceTap(std::size_t d, const std::vector<std::int32_t>& position, Vec2 t, std::uint64_t home,
+                 std::vector<std::int32_t>& q, int& frames, bool& ended, bool& clean) {
+    const DeviceWords& dev = codec_->devices()[d];
+    if (!clean) codec_->restore(s_);
+    placeDevice(d, position);
+    host_->tap(t);
+    frames = settle(cur_, &ended);
+    q.clear();
+    if (ended) {
+      clean = false;
+      return false;
+    }
+    for (std::uint32_t w : dev.words) q.push_back(cur_.words[w]);
+    for (std::uint32_t w : dev.words) cur_.words[w] = s_.words[w];
+    const bool move = codec_->hash(cur_) == home;
+    for (std::size_t k = 0; k < dev.words.size(); ++k) cur_.words[dev.words[k]] = q[k];
+    clean = move;
+    return move;
+  }
+
+  void leave(const DeviceGraph& g, std::uint32_t p, Tap last, bool ended, std::vector<Found>& out) {
+    Found f;
+    for (std::uint32_t at = p; g.parent[at] != kNone; at = g.parent[at]) f.taps.push_back(g.via[at]);
+    std::reverse(f.taps.begin(), f.taps.end());
+    f.taps.push_back(last);
+    if (ended)
+      f.ended = true;
+    else
+      finish(cur_, nullptr, f);
+    out.push_back(std::move(f));
+  }
+
+  // The whole local search, filling `g`; false when it stopped at the most positions.
+  bool localSearch(std::size_t d, DeviceGraph& g, std::vector<Found>& out, LocalStats& local) {
+    const DeviceWords& dev = codec_->devices()[d];
     const std::uint64_t home = codec_->hash(s_);
-    struct Position {
-      std::vector<std::int32_t> words;
-      std::uint32_t parent;
-      Tap tap;
-    };
-    std::vector<Position> positions;
     std::map<std::vector<std::int32_t>, std::uint32_t> index;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> moves;
-    std::vector<std::int32_t> p0;
+    std::vector<std::int32_t> p0, q;
     for (std::uint32_t w : dev.words) p0.push_back(s_.words[w]);
-    positions.push_back(Position{p0, kNone, Tap{}});
+    g.positions.push_back(p0);
+    g.parent.push_back(kNone);
+    g.via.push_back(Tap{});
     index.emplace(p0, 0);
     pos_ = s_;
-    bool clean = true;  // the host is in `s_` but for the device's positions
-    auto pathTo = [&](std::uint32_t p, std::vector<Tap>& path) {
-      path.clear();
-      for (std::uint32_t at = p; positions[at].parent != kNone; at = positions[at].parent)
-        path.push_back(positions[at].tap);
-      std::reverse(path.begin(), path.end());
-    };
-    ++local.searches;
-    for (std::uint32_t p = 0; p < positions.size(); ++p) {
-      for (Vec2 t : taps) {
-        if (!clean) codec_->restore(s_);
-        for (std::size_t k = 0; k < dev.words.size(); ++k) pos_.words[dev.words[k]] = positions[p].words[k];
-        codec_->restoreWords(pos_, dev.words);
-        host_->tap(t);
-        ++local.moves;
+    bool clean = true, whole = true;
+    const std::size_t T = g.taps.size();
+    for (std::uint32_t p = 0; p < g.positions.size(); ++p) {
+      for (std::size_t b = 0; b < T; ++b) {
+        int n = 0;
         bool ended = false;
-        int n = settle(cur_, &ended);
-        std::vector<std::int32_t> q;
-        if (!ended) {
-          for (std::uint32_t w : dev.words) q.push_back(cur_.words[w]);
-          for (std::uint32_t w : dev.words) cur_.words[w] = s_.words[w];
-          if (codec_->hash(cur_) == home) {
-            clean = true;
-            auto [it, fresh] = index.emplace(q, static_cast<std::uint32_t>(positions.size()));
-            if (fresh) {
-              if (positions.size() >= kMostPositions) {
-                ++local.truncated;
-                index.erase(it);
-                continue;
-              }
-              positions.push_back(Position{q, p, Tap{t, n}});
-            }
-            moves.emplace_back(p, it->second);
+        ++local.moves;
+        if (!deviceTap(d, g.positions[p], g.taps[b], home, q, n, ended, clean)) {
+          g.outcome.push_back(kNone);
+          leave(g, p, Tap{g.taps[b], n}, ended, out);
+          continue;
+        }
+        auto [it, fresh] = index.emplace(q, static_cast<std::uint32_t>(g.positions.size()));
+        if (fresh) {
+          if (g.positions.size() >= kMostPositions) {
+            ++local.truncated;
+            index.erase(it);
+            whole = false;
+            g.outcome.push_back(kNone);
             continue;
           }
-          for (std::size_t k = 0; k < dev.words.size(); ++k) cur_.words[dev.words[k]] = q[k];
+          g.positions.push_back(q);
+          g.parent.push_back(p);
+          g.via.push_back(Tap{g.taps[b], n});
         }
-        clean = false;
-        Found f;
-        pathTo(p, f.taps);
-        f.taps.push_back(Tap{t, n});
-        if (ended)
-          f.ended = true;
-        else
-          finish(cur_, nullptr, f);
-        out.push_back(std::move(f));
+        g.outcome.push_back(it->second);
       }
     }
-    local.positions += positions.size();
-    if (std::getenv("TOBIRA_EXPLORE_DEBUG") && positions.size() > 1000)
-      std::fprintf(stderr, "device %s in %s: %zu positions, %zu found\n", dev.name.c_str(),
-                   codec_->view(s_).c_str(), positions.size(), out.size());
     // Sound only when every position leads back to the one the player came in with.
-    std::vector<std::vector<std::uint32_t>> back(positions.size());
-    for (auto [a, b] : moves) back[b].push_back(a);
-    std::vector<bool> seen(positions.size(), false);
+    std::vector<std::vector<std::uint32_t>> back(g.positions.size());
+    for (std::size_t i = 0; i < g.outcome.size(); ++i)
+      if (g.outcome[i] != kNone) back[g.outcome[i]].push_back(static_cast<std::uint32_t>(i / T));
+    std::vector<bool> seen(g.positions.size(), false);
     std::vector<std::uint32_t> queue{0};
     seen[0] = true;
     for (std::size_t i = 0; i < queue.size(); ++i)
       for (std::uint32_t a : back[queue[i]])
         if (!seen[a]) seen[a] = true, queue.push_back(a);
-    if (queue.size() != positions.size()) {
-      ++local.unsound;
-      if (local.unsoundExample.empty())
-        local.unsoundExample = dev.name + " in view " + codec_->view(s_) + ": " +
-                               std::to_string(positions.size() - queue.size()) + " of " +
-                               std::to_string(positions.size()) + " positions cannot come back";
+    g.returns = queue.size() == g.positions.size();
+    return whole;
+  }
+
+  // The moves of `g` taken for this state: every tap from the entry positions and every way out
+  // is made again here and must come out as in `g`; false when one does not.
+  bool reuseDevice(std::size_t d, const DeviceGraph& g, std::vector<Found>& out, LocalStats& local) {
+    const std::uint64_t home = codec_->hash(s_);
+    const std::size_t T = g.taps.size();
+    std::vector<std::int32_t> q;
+    pos_ = s_;
+    bool clean = true;
+    for (std::size_t i = 0; i < g.outcome.size(); ++i) {
+      const auto p = static_cast<std::uint32_t>(i / T);
+      if (p != 0 && g.outcome[i] != kNone) continue;
+      int n = 0;
+      bool ended = false;
+      ++local.moves;
+      const bool move = deviceTap(d, g.positions[p], g.taps[i % T], home, q, n, ended, clean);
+      if (move != (g.outcome[i] != kNone) || (move && q != g.positions[g.outcome[i]])) return false;
+      if (!move) leave(g, p, Tap{g.taps[i % T], n}, ended, out);
     }
+    if (!g.returns) ++local.unsound;
+    return true;
   }
 
   const Options& options_;
   const Rules& rules_;
+  DeviceCache& cache_;
   std::ostringstream warnings_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<StateCodec> codec_;
@@ -600,15 +735,16 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
 
   const int threads = options.threads > 0 ? options.threads : coresAvailable();
   KeyTable keys;
+  DeviceCache deviceCache;
   std::vector<std::unique_ptr<Worker>> workers;
   try {
-    workers.push_back(std::make_unique<Worker>(options, rules, keys));
+    workers.push_back(std::make_unique<Worker>(options, rules, keys, deviceCache));
   } catch (const std::exception& e) {
     err << "tobira explore: " << options.contentDir << ": " << e.what() << "\n";
     return 2;
   }
   try {
-    for (int i = 1; i < threads; ++i) workers.push_back(std::make_unique<Worker>(options, rules, keys));
+    for (int i = 1; i < threads; ++i) workers.push_back(std::make_unique<Worker>(options, rules, keys, deviceCache));
   } catch (const std::exception& e) {
     err << "tobira explore: " << e.what() << "\n";
     return 2;
@@ -688,11 +824,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         });
       }
       for (auto& t : pool) t.join();
-      for (const LocalStats& l : locals) {
-        local.searches += l.searches, local.positions += l.positions, local.moves += l.moves;
-        local.unsound += l.unsound, local.truncated += l.truncated;
-        if (local.unsoundExample.empty()) local.unsoundExample = l.unsoundExample;
-      }
+      for (const LocalStats& l : locals) local.add(l);
       if (hit && *hit) return;
     }
   };
@@ -968,11 +1100,19 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   const bool complete = !stopped && undecided == 0 && local.truncated == 0;
   const bool sound = local.unsound == 0;
   std::size_t lostClues = 0;
+  // Each lock's clue on the way by the hints: a witness that it can be seen before the lock opens.
+  std::vector<int> clueAt, openAt;
+  if (guidedTaps >= 0) workers[0]->walk(guidedPath, clueAt, openAt);
+  for (std::size_t k = 0; k < clueAt.size(); ++k)
+    if (clueAt[k] >= 0) locks[k].seen = true;
   for (const auto& l : locks) lostClues += l.lost + (l.seen || !complete ? 0 : 1);
   report << "tobira explore: " << options.contentDir << ", scene " << rules.scene << "\n";
   report << "states: " << n << ", edges: " << g.edges
-         << "; device positions searched inside their views: " << local.positions << " at " << local.searches
-         << " states (" << local.moves << " taps)\n";
+         << "; device positions searched inside their views: " << local.positions + local.positionsReused
+         << " at " << local.searches << " states (" << local.moves << " taps; " << local.reused
+         << " searches reused from a state entering with the same context, their entry moves and ways out "
+            "tapped again; "
+         << local.refuted << " where those disagreed, searched anew)\n";
   report << std::fixed << std::setprecision(1) << "time: " << seconds << " s (the search " << searchSeconds
          << " s) on " << workers.size() << " threads, " << std::setprecision(0)
          << (searchSeconds > 0 ? static_cast<double>(n) / searchSeconds : 0) << " states a second\n";
@@ -1004,6 +1144,18 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   report << "dead ends: " << dead.size() << "\n";
   for (std::size_t k = 0; k < locks.size(); ++k) {
     report << "clue before " << rules.locks[k].name << ": ";
+    if (k < clueAt.size() && clueAt[k] >= 0) {
+      report << (locks[k].lost ? "no: " : "yes: ") << "in view with it closed after tap " << clueAt[k]
+             << " of the way by the hints ("
+             << (openAt[k] >= 0 ? "it opens after tap " + std::to_string(openAt[k]) : std::string("it stays closed"))
+             << "); ";
+      if (locks[k].lost)
+        report << "but lost in " << locks[k].lost << " of " << locks[k].closedStates << " states with it closed\n";
+      else
+        report << "of " << locks[k].closedStates << " states searched with it closed, none where it can no longer be seen"
+               << (complete ? "" : " (as far as decided)") << "\n";
+      continue;
+    }
     if (!locks[k].seen)
       report << (complete ? "no (its clue is never seen with the lock closed)\n" : "not yet seen\n");
     else if (locks[k].lost)

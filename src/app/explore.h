@@ -39,6 +39,11 @@ struct Rules {
     std::vector<std::string> handlers;
   };
   std::vector<Device> devices;
+  // What a device's buttons (and the handlers they call) read besides its positions: the fields
+  // of these component types, and the store. Two states that agree on these and on the positions
+  // they enter with give the device the same moves, so its local search is done once for both.
+  // Empty: the whole state. The selection is never among them.
+  std::vector<std::string> deviceReads;
   // A lock: the int field that opens it and the views that show its clue, with a condition over
   // the controllers' fields that must hold as well (empty: none).
   struct Lock {

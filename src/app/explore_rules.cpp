@@ -48,6 +48,10 @@ Rules gameRules() {
   dev("light panel 2", {"Tentou2_In", "Tentou2_Go"}, {"Tentou2_"});
   dev("light panel 3", {"Tentou3_In", "Tentou3_Go"}, {"Tentou3_"});
   dev("light panel 4", {"Tentou4_In", "Tentou4_Go"}, {"Tentou4_"});
+  // The devices' handlers turn their own dials, tiles and lights and check whether their lock is
+  // open; the openers they call read the progress, the solved signal and the items held (never
+  // the selection, the inspection panel or another object).
+  r.deviceReads = {"ButtonPassManager", "MoveManager", "ItemManager"};
   // Where each lock's clue is seen (the views and overlays the pictures draw it in): the lock table's.
   for (const game::LockRow& l : game::kLockRows) {
     std::vector<std::string> views(l.clueViews.begin(), l.clueViews.begin() + l.clueViewCount);
@@ -100,6 +104,7 @@ Rules rulesFor(const std::string& contentDir) {
       for (const auto& l : j.at("locks"))
         r.locks.push_back(Rules::Lock{l.at("name").get<std::string>(), l.at("flag").get<std::string>(),
                                       strings(l, "clueViews"), l.value("clueWhen", std::string())});
+    r.deviceReads = strings(j, "deviceReads");
     r.hints = j.value("hints", false);
     return r;
   } catch (const std::exception& e) {

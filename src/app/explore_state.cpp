@@ -58,19 +58,27 @@ constexpr std::uint32_t kObjectWords = 9;  // shown, x, y, z, picture, r, g, b, 
 
 StateCodec::StateCodec(Host& host, const Rules& rules, KeyTable& keys)
     : host_(host), rules_(rules), keys_(keys) {
-  for (Component* c : host.components()) {
-    const ObjectData* d = host.data(c->object());
-    if (d && d->scene == host.sceneSerial()) comps_.push_back(c);
+  layOut();
+  markCosmetic();
+  findRuleFields();
+  findDevices();
+  capture(base_);
+}
+
+// Every field of the scene's components, then its objects, parents before children.
+void StateCodec::layOut() {
+  for (Component* c : host_.components()) {
+    const ObjectData* d = host_.data(c->object());
+    if (d && d->scene == host_.sceneSerial()) comps_.push_back(c);
   }
   for (Component* c : comps_)
     for (const FieldInfo& f : c->descriptor().fields()) addField(*c, f);
-  // Objects of the scene, parents before children.
-  std::vector<std::uint32_t> stack(host.roots().rbegin(), host.roots().rend());
+  std::vector<std::uint32_t> stack(host_.roots().rbegin(), host_.roots().rend());
   while (!stack.empty()) {
     std::uint32_t i = stack.back();
     stack.pop_back();
-    const ObjectData* d = host.data(host.handle(i));
-    if (!d || d->scene != host.sceneSerial()) continue;
+    const ObjectData* d = host_.data(host_.handle(i));
+    if (!d || d->scene != host_.sceneSerial()) continue;
     Slot s{Kind::Object, nullptr, i, words_, kObjectWords, texts_, d->name};
     words_ += kObjectWords;
     if (d->hasText) ++texts_;
@@ -78,78 +86,92 @@ StateCodec::StateCodec(Host& host, const Rules& rules, KeyTable& keys)
     for (auto c = d->children.rbegin(); c != d->children.rend(); ++c) stack.push_back(*c);
   }
   objectEnd_ = words_;
-
-  // What the hash leaves out.
-  hashWord_.assign(words_, true);
-  hashText_.assign(texts_, true);
-  for (const Slot& s : slots_) {
-    bool cosmetic = false;
-    if (s.kind == Kind::Object) {
-      for (std::uint32_t w = 5; w < kObjectWords; ++w) hashWord_[s.word + w] = false;  // colour
-      if (host.data(host.handle(s.object))->hasText) hashText_[s.text] = false;
-      continue;
-    }
-    auto [type, field] = splitField(s.label);
-    cosmetic = listed(rules.cosmeticTypes, type) || listed(rules.cosmeticFields, s.label);
-    if (!cosmetic) continue;
-    bool isText = s.kind == Kind::Text || s.kind == Kind::TextArray;
-    for (std::uint32_t k = 0; k < s.count; ++k)
-      (isText ? hashText_[s.text + k] : hashWord_[s.word + k]) = false;
-  }
-  for (const std::string& name : rules.cosmeticObjects) {
-    SceneObject o = host.findAny(name);
-    if (!o) throw std::runtime_error("no object " + name + " in scene " + rules.scene);
-    for (const Slot& s : slots_)
-      if (s.kind == Kind::Object && s.object == o.index())
-        for (std::uint32_t w = 0; w < kObjectWords; ++w) hashWord_[s.word + w] = false;
-  }
-  for (const std::string& key : rules.cosmeticKeys) {
-    cosmeticKeyNames_.push_back(key);
-    std::size_t k = static_cast<std::size_t>(keys_.index(key));
-    if (cosmeticKey_.size() <= k) cosmeticKey_.resize(k + 1, false);
-    cosmeticKey_[k] = true;
-  }
-
-  ambient_.resize(comps_.size());
-  for (std::size_t i = 0; i < comps_.size(); ++i) {
-    const Descriptor& d = comps_[i]->descriptor();
-    ambient_[i].resize(d.steps().size());
-    for (std::size_t k = 0; k < d.steps().size(); ++k)
-      ambient_[i][k] = listed(rules.ambientSteps, d.typeName() + "." + d.steps()[k].name);
-  }
-
-  // The rules' fields.
-  const Slot* view = slotOfField(rules.viewField);
-  if (!view || (view->kind != Kind::Text && view->kind != Kind::Int))
-    throw std::runtime_error("the view field " + rules.viewField +
-                             " is not a text or int field of the scene");
-  viewIsText_ = view->kind == Kind::Text;
-  viewText_ = view->text, viewWord_ = view->word;
-  selectedWord_ = wordOfField(rules.selectedField);
-  for (const std::string& f : rules.blockedFields) {
-    blockedWords_.push_back(wordOfField(f));
-    blockedLive_.push_back(static_cast<int*>(slotOfField(f)->at));
-  }
-  if (!rules.endedShown.empty()) {
-    endedByObject_ = true;
-    SceneObject o = host.findAny(rules.endedShown);
-    const Slot* at = nullptr;
-    for (const Slot& s : slots_)
-      if (s.kind == Kind::Object && o && s.object == o.index()) at = &s;
-    if (!at) throw std::runtime_error("no object " + rules.endedShown + " in scene " + rules.scene);
-    endedWord_ = at->word;
-    endedObject_ = at->object;
-  } else {
-    endedWord_ = wordOfField(rules.endedField);
-    endedLive_ = static_cast<int*>(slotOfField(rules.endedField)->at);
-  }
   wordSlot_.assign(words_, 0);
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const Slot& s = slots_[i];
     if (s.kind == Kind::Text || s.kind == Kind::TextArray) continue;
     for (std::uint32_t k = 0; k < s.count; ++k) wordSlot_[s.word + k] = static_cast<std::uint32_t>(i);
   }
-  for (const Rules::Device& dev : rules.devices) {
+}
+
+// What the hash leaves out: colours, texts on screen, the rules' cosmetic types, fields, objects
+// and keys, and the ambient steps.
+void StateCodec::markCosmetic() {
+  hashWord_.assign(words_, true);
+  hashText_.assign(texts_, true);
+  for (const Slot& s : slots_) {
+    if (s.kind == Kind::Object) {
+      for (std::uint32_t w = 5; w < kObjectWords; ++w) hashWord_[s.word + w] = false;  // colour
+      if (host_.data(host_.handle(s.object))->hasText) hashText_[s.text] = false;
+      continue;
+    }
+    auto [type, field] = splitField(s.label);
+    if (!listed(rules_.cosmeticTypes, type) && !listed(rules_.cosmeticFields, s.label)) continue;
+    bool isText = s.kind == Kind::Text || s.kind == Kind::TextArray;
+    for (std::uint32_t k = 0; k < s.count; ++k)
+      (isText ? hashText_[s.text + k] : hashWord_[s.word + k]) = false;
+  }
+  for (const std::string& name : rules_.cosmeticObjects) {
+    SceneObject o = host_.findAny(name);
+    if (!o) throw std::runtime_error("no object " + name + " in scene " + rules_.scene);
+    for (const Slot& s : slots_)
+      if (s.kind == Kind::Object && s.object == o.index())
+        for (std::uint32_t w = 0; w < kObjectWords; ++w) hashWord_[s.word + w] = false;
+  }
+  for (const std::string& key : rules_.cosmeticKeys) {
+    cosmeticKeyNames_.push_back(key);
+    std::size_t k = static_cast<std::size_t>(keys_.index(key));
+    if (cosmeticKey_.size() <= k) cosmeticKey_.resize(k + 1, false);
+    cosmeticKey_[k] = true;
+  }
+  ambient_.resize(comps_.size());
+  for (std::size_t i = 0; i < comps_.size(); ++i) {
+    const Descriptor& d = comps_[i]->descriptor();
+    ambient_[i].resize(d.steps().size());
+    for (std::size_t k = 0; k < d.steps().size(); ++k)
+      ambient_[i][k] = listed(rules_.ambientSteps, d.typeName() + "." + d.steps()[k].name);
+  }
+}
+
+// The view, the selection, the blocking fields and the ending.
+void StateCodec::findRuleFields() {
+  const Slot* view = slotOfField(rules_.viewField);
+  if (!view || (view->kind != Kind::Text && view->kind != Kind::Int))
+    throw std::runtime_error("the view field " + rules_.viewField +
+                             " is not a text or int field of the scene");
+  viewIsText_ = view->kind == Kind::Text;
+  viewText_ = view->text, viewWord_ = view->word;
+  selectedWord_ = wordOfField(rules_.selectedField);
+  for (const std::string& f : rules_.blockedFields) {
+    blockedWords_.push_back(wordOfField(f));
+    blockedLive_.push_back(static_cast<int*>(slotOfField(f)->at));
+  }
+  if (!rules_.endedShown.empty()) {
+    endedByObject_ = true;
+    const Slot* at = objectSlot(rules_.endedShown);
+    if (!at) throw std::runtime_error("no object " + rules_.endedShown + " in scene " + rules_.scene);
+    endedWord_ = at->word;
+    endedObject_ = at->object;
+  } else {
+    endedWord_ = wordOfField(rules_.endedField);
+    endedLive_ = static_cast<int*>(slotOfField(rules_.endedField)->at);
+  }
+}
+
+const StateCodec::Slot* StateCodec::objectSlot(const std::string& name) const {
+  SceneObject o = host_.findAny(name);
+  return o ? objectSlot(o) : nullptr;
+}
+
+const StateCodec::Slot* StateCodec::objectSlot(SceneObject o) const {
+  for (const Slot& s : slots_)
+    if (s.kind == Kind::Object && o && s.object == o.index()) return &s;
+  return nullptr;
+}
+
+// Each device's position words, and the words its buttons are taken to read.
+void StateCodec::findDevices() {
+  for (const Rules::Device& dev : rules_.devices) {
     DeviceWords d{dev.name, {}, dev.handlers};
     for (const std::string& ref : dev.fields) {
       const Slot* s = slotOfField(ref);
@@ -157,27 +179,34 @@ StateCodec::StateCodec(Host& host, const Rules& rules, KeyTable& keys)
         for (std::uint32_t k = 0; k < s->count; ++k) d.words.push_back(s->word + k);
         continue;
       }
-      // An object array: the pictures of its objects.
+      // Objects: whether each shows, and its picture (a light is on or off, a dial turns).
       auto [type, field] = splitField(ref);
       const FieldInfo* info = nullptr;
-      for (Component* c : comps_)
-        if (c->descriptor().typeName() == type) {
-          info = c->descriptor().findField(field);
-          if (info && info->kind == FieldKind::ObjectArray)
-            for (SceneObject o : *static_cast<Array<SceneObject>*>(info->address(*c)))
-              for (const Slot& os : slots_)
-                if (os.kind == Kind::Object && o && os.object == o.index()) d.words.push_back(os.word + 4);
-          if (info && info->kind == FieldKind::Object) {
-            SceneObject o = *static_cast<SceneObject*>(info->address(*c));
-            for (const Slot& os : slots_)
-              if (os.kind == Kind::Object && o && os.object == o.index()) d.words.push_back(os.word + 4);
+      for (Component* c : comps_) {
+        if (c->descriptor().typeName() != type) continue;
+        info = c->descriptor().findField(field);
+        std::vector<SceneObject> objects;
+        if (info && info->kind == FieldKind::ObjectArray)
+          for (SceneObject o : *static_cast<Array<SceneObject>*>(info->address(*c))) objects.push_back(o);
+        if (info && info->kind == FieldKind::Object) objects.push_back(*static_cast<SceneObject*>(info->address(*c)));
+        for (SceneObject o : objects)
+          if (const Slot* os = objectSlot(o)) {
+            d.words.push_back(os->word);
+            d.words.push_back(os->word + 4);
           }
-        }
+      }
       if (!info) throw std::runtime_error("device " + dev.name + ": no field " + ref);
     }
     devices_.push_back(std::move(d));
   }
-  capture(base_);
+  contextWord_.assign(words_, rules_.deviceReads.empty());
+  contextText_.assign(texts_, rules_.deviceReads.empty());
+  for (const Slot& s : slots_) {
+    if (s.kind == Kind::Object || !listed(rules_.deviceReads, splitField(s.label).first)) continue;
+    bool isText = s.kind == Kind::Text || s.kind == Kind::TextArray;
+    for (std::uint32_t k = 0; k < s.count; ++k) (isText ? contextText_[s.text + k] : contextWord_[s.word + k]) = true;
+  }
+  contextWord_[selectedWord_] = false;
 }
 
 void StateCodec::addField(Component& c, const FieldInfo& f) {
@@ -312,29 +341,48 @@ void StateCodec::capture(Capture& out) {
   }
 }
 
+// Word `k` of slot `s` written back from `in` (texts aside).
+void StateCodec::writeWord(const Slot& s, std::uint32_t k, const Capture& in) {
+  const std::int32_t v = in.words[s.word + k];
+  switch (s.kind) {
+    case Kind::Int:
+      *static_cast<int*>(s.at) = v;
+      break;
+    case Kind::Bool:
+      *static_cast<bool*>(s.at) = v != 0;
+      break;
+    case Kind::Float:
+      *static_cast<float*>(s.at) = unbits(v);
+      break;
+    case Kind::IntArray:
+      (*static_cast<Array<int>*>(s.at))[k] = v;
+      break;
+    case Kind::FloatArray:
+      (*static_cast<Array<float>*>(s.at))[k] = unbits(v);
+      break;
+    case Kind::Object: {
+      ObjectData* d = host_.data(host_.handle(s.object));
+      if (k == 0) d->active = v != 0;
+      if (k >= 1 && k <= 3) {
+        float* p[] = {&d->position.x, &d->position.y, &d->position.z};
+        *p[k - 1] = unbits(v);
+      }
+      if (k == 4) d->image.picture = host_.assets().pictureById(v);
+      if (k >= 5) {
+        float* c[] = {&d->image.color.r, &d->image.color.g, &d->image.color.b, &d->image.color.a};
+        *c[k - 5] = unbits(v);
+      }
+      break;
+    }
+    case Kind::Text:
+    case Kind::TextArray:
+      break;
+  }
+}
+
 void StateCodec::restore(const Capture& in) {
-  const std::int32_t* w = in.words.data();
   for (const Slot& s : slots_) {
     switch (s.kind) {
-      case Kind::Int:
-        *static_cast<int*>(s.at) = w[s.word];
-        break;
-      case Kind::Bool:
-        *static_cast<bool*>(s.at) = w[s.word] != 0;
-        break;
-      case Kind::Float:
-        *static_cast<float*>(s.at) = unbits(w[s.word]);
-        break;
-      case Kind::IntArray: {
-        auto& a = *static_cast<Array<int>*>(s.at);
-        for (std::uint32_t k = 0; k < s.count; ++k) a[k] = w[s.word + k];
-        break;
-      }
-      case Kind::FloatArray: {
-        auto& a = *static_cast<Array<float>*>(s.at);
-        for (std::uint32_t k = 0; k < s.count; ++k) a[k] = unbits(w[s.word + k]);
-        break;
-      }
       case Kind::Text:
         if (*static_cast<std::string*>(s.at) != in.texts[s.text])
           *static_cast<std::string*>(s.at) = in.texts[s.text];
@@ -346,15 +394,13 @@ void StateCodec::restore(const Capture& in) {
         break;
       }
       case Kind::Object: {
+        for (std::uint32_t k = 0; k < kObjectWords; ++k) writeWord(s, k, in);
         ObjectData* d = host_.data(host_.handle(s.object));
-        d->active = w[s.word] != 0;
-        d->position = Vec3{unbits(w[s.word + 1]), unbits(w[s.word + 2]), unbits(w[s.word + 3])};
-        d->image.picture = host_.assets().pictureById(w[s.word + 4]);
-        d->image.color =
-            Color{unbits(w[s.word + 5]), unbits(w[s.word + 6]), unbits(w[s.word + 7]), unbits(w[s.word + 8])};
         if (d->hasText && d->text.value != in.texts[s.text]) d->text.value = in.texts[s.text];
         break;
       }
+      default:
+        for (std::uint32_t k = 0; k < s.count; ++k) writeWord(s, k, in);
     }
   }
   host_.noteDrawnChange();
@@ -405,55 +451,33 @@ bool StateCodec::liveUnderWay() const {
 void StateCodec::restoreWords(const Capture& in, const std::vector<std::uint32_t>& words) {
   for (std::uint32_t w : words) {
     const Slot& s = slots_[wordSlot_[w]];
-    std::uint32_t k = w - s.word;
-    switch (s.kind) {
-      case Kind::Int:
-        *static_cast<int*>(s.at) = in.words[w];
-        break;
-      case Kind::Bool:
-        *static_cast<bool*>(s.at) = in.words[w] != 0;
-        break;
-      case Kind::Float:
-        *static_cast<float*>(s.at) = unbits(in.words[w]);
-        break;
-      case Kind::IntArray:
-        (*static_cast<Array<int>*>(s.at))[k] = in.words[w];
-        break;
-      case Kind::FloatArray:
-        (*static_cast<Array<float>*>(s.at))[k] = unbits(in.words[w]);
-        break;
-      case Kind::Object: {
-        ObjectData* d = host_.data(host_.handle(s.object));
-        if (k == 0) d->active = in.words[w] != 0;
-        if (k >= 1 && k <= 3) {
-          float* p[] = {&d->position.x, &d->position.y, &d->position.z};
-          *p[k - 1] = unbits(in.words[w]);
-        }
-        if (k == 4) d->image.picture = host_.assets().pictureById(in.words[w]);
-        if (k >= 5) {
-          float* c[] = {&d->image.color.r, &d->image.color.g, &d->image.color.b, &d->image.color.a};
-          *c[k - 5] = unbits(in.words[w]);
-        }
-        break;
-      }
-      default:
-        break;
-    }
+    writeWord(s, w - s.word, in);
   }
   host_.noteDrawnChange();
 }
 
 std::uint64_t StateCodec::hash(const Capture& s) const {
+  return hashOf(s, hashWord_, hashText_, nullptr, 0);
+}
+
+std::uint64_t StateCodec::deviceContext(const Capture& s, std::size_t device) const {
+  return hashOf(s, contextWord_, contextText_, &devices_.at(device).words, device + 1);
+}
+
+std::uint64_t StateCodec::hashOf(const Capture& s, const std::vector<bool>& words, const std::vector<bool>& texts,
+                                 const std::vector<std::uint32_t>* alsoWords, std::uint64_t seed) const {
   // FNV-1a over 64-bit lanes, then a final mix: fast, and 64 bits make a collision among a few
   // million states a one in a million chance.
-  std::uint64_t h = 1469598103934665603ull;
+  std::uint64_t h = 1469598103934665603ull ^ (seed * 0x9e3779b97f4a7c15ull);
   auto mix = [&](std::uint64_t v) {
     h ^= v;
     h *= 1099511628211ull;
   };
   const std::size_t n = std::min(s.words.size(), hashWord_.size());
   for (std::size_t i = 0; i < n; ++i)
-    if (hashWord_[i]) mix(static_cast<std::uint32_t>(s.words[i]) | (static_cast<std::uint64_t>(i) << 32));
+    if (hashWord_[i] && words[i]) mix(static_cast<std::uint32_t>(s.words[i]) | (static_cast<std::uint64_t>(i) << 32));
+  if (alsoWords)
+    for (std::uint32_t i : *alsoWords) mix(static_cast<std::uint32_t>(s.words[i]) | (static_cast<std::uint64_t>(i) << 32));
   for (std::size_t at = objectEnd_; at + 1 < s.words.size(); at += 2) {
     if (!s.words[at]) continue;
     std::size_t k = (at - objectEnd_) / 2;
@@ -462,7 +486,7 @@ std::uint64_t StateCodec::hash(const Capture& s) const {
     mix(static_cast<std::uint32_t>(s.words[at + 1]) | (static_cast<std::uint64_t>(at) << 32));
   }
   for (std::size_t i = 0; i < s.texts.size(); ++i) {
-    if (i < hashText_.size() && !hashText_[i]) continue;
+    if (i < hashText_.size() && (!hashText_[i] || !texts[i])) continue;
     mix(0xabcdef0000000000ull | i);
     for (unsigned char c : s.texts[i]) mix(c);
   }

@@ -102,6 +102,9 @@ class StateCodec {
   std::uint32_t intWord(const std::string& name) const { return wordOfField(name); }
 
   const std::vector<DeviceWords>& devices() const { return devices_; }
+  // The hash of what device `device`'s buttons read in a state: its positions, the rules'
+  // deviceReads fields, the store and the steps under way.
+  std::uint64_t deviceContext(const Capture& s, std::size_t device) const;
   // Puts every device not in `keep` back to its positions at the scene's start.
   void resetDevices(Capture& s, const std::vector<bool>& keep) const;
   // Labels of the words that differ between two states (for reports and debugging).
@@ -121,7 +124,16 @@ class StateCodec {
     std::uint32_t text = 0;    // first text
     std::string label;
   };
+  void writeWord(const Slot& s, std::uint32_t k, const Capture& in);
+  void layOut();
+  void markCosmetic();
+  void findRuleFields();
+  void findDevices();
   void addField(Component& c, const FieldInfo& f);
+  const Slot* objectSlot(const std::string& name) const;
+  const Slot* objectSlot(SceneObject o) const;
+  std::uint64_t hashOf(const Capture& s, const std::vector<bool>& words, const std::vector<bool>& texts,
+                       const std::vector<std::uint32_t>* alsoWords, std::uint64_t seed) const;
   std::uint32_t wordOfField(const std::string& ref) const;
   const Slot* slotOfField(const std::string& ref) const;
 
@@ -133,6 +145,7 @@ class StateCodec {
   std::uint32_t words_ = 0, texts_ = 0;
   std::size_t objectEnd_ = 0;  // words of fields and objects; the store's follow
   std::vector<bool> hashWord_, hashText_;
+  std::vector<bool> contextWord_, contextText_;  // the deviceReads fields' (all words when none)
   std::vector<std::vector<bool>> ambient_;  // per component, per step
   std::vector<std::pair<std::string, std::uint32_t>> fieldWords_;
   std::vector<std::uint32_t> blockedWords_;
