@@ -188,7 +188,8 @@ void StateCodec::findDevices() {
         std::vector<SceneObject> objects;
         if (info && info->kind == FieldKind::ObjectArray)
           for (SceneObject o : *static_cast<Array<SceneObject>*>(info->address(*c))) objects.push_back(o);
-        if (info && info->kind == FieldKind::Object) objects.push_back(*static_cast<SceneObject*>(info->address(*c)));
+        if (info && info->kind == FieldKind::Object)
+          objects.push_back(*static_cast<SceneObject*>(info->address(*c)));
         for (SceneObject o : objects)
           if (const Slot* os = objectSlot(o)) {
             d.words.push_back(os->word);
@@ -204,7 +205,8 @@ void StateCodec::findDevices() {
   for (const Slot& s : slots_) {
     if (s.kind == Kind::Object || !listed(rules_.deviceReads, splitField(s.label).first)) continue;
     bool isText = s.kind == Kind::Text || s.kind == Kind::TextArray;
-    for (std::uint32_t k = 0; k < s.count; ++k) (isText ? contextText_[s.text + k] : contextWord_[s.word + k]) = true;
+    for (std::uint32_t k = 0; k < s.count; ++k)
+      (isText ? contextText_[s.text + k] : contextWord_[s.word + k]) = true;
   }
   contextWord_[selectedWord_] = false;
 }
@@ -464,8 +466,9 @@ std::uint64_t StateCodec::deviceContext(const Capture& s, std::size_t device) co
   return hashOf(s, contextWord_, contextText_, &devices_.at(device).words, device + 1);
 }
 
-std::uint64_t StateCodec::hashOf(const Capture& s, const std::vector<bool>& words, const std::vector<bool>& texts,
-                                 const std::vector<std::uint32_t>* alsoWords, std::uint64_t seed) const {
+std::uint64_t StateCodec::hashOf(const Capture& s, const std::vector<bool>& words,
+                                 const std::vector<bool>& texts, const std::vector<std::uint32_t>* alsoWords,
+                                 std::uint64_t seed) const {
   // FNV-1a over 64-bit lanes, then a final mix: fast, and 64 bits make a collision among a few
   // million states a one in a million chance.
   std::uint64_t h = 1469598103934665603ull ^ (seed * 0x9e3779b97f4a7c15ull);
@@ -475,9 +478,11 @@ std::uint64_t StateCodec::hashOf(const Capture& s, const std::vector<bool>& word
   };
   const std::size_t n = std::min(s.words.size(), hashWord_.size());
   for (std::size_t i = 0; i < n; ++i)
-    if (hashWord_[i] && words[i]) mix(static_cast<std::uint32_t>(s.words[i]) | (static_cast<std::uint64_t>(i) << 32));
+    if (hashWord_[i] && words[i])
+      mix(static_cast<std::uint32_t>(s.words[i]) | (static_cast<std::uint64_t>(i) << 32));
   if (alsoWords)
-    for (std::uint32_t i : *alsoWords) mix(static_cast<std::uint32_t>(s.words[i]) | (static_cast<std::uint64_t>(i) << 32));
+    for (std::uint32_t i : *alsoWords)
+      mix(static_cast<std::uint32_t>(s.words[i]) | (static_cast<std::uint64_t>(i) << 32));
   for (std::size_t at = objectEnd_; at + 1 < s.words.size(); at += 2) {
     if (!s.words[at]) continue;
     std::size_t k = (at - objectEnd_) / 2;

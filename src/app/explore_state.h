@@ -146,7 +146,7 @@ class StateCodec {
   std::size_t objectEnd_ = 0;  // words of fields and objects; the store's follow
   std::vector<bool> hashWord_, hashText_;
   std::vector<bool> contextWord_, contextText_;  // the deviceReads fields' (all words when none)
-  std::vector<std::vector<bool>> ambient_;  // per component, per step
+  std::vector<std::vector<bool>> ambient_;       // per component, per step
   std::vector<std::pair<std::string, std::uint32_t>> fieldWords_;
   std::vector<std::uint32_t> blockedWords_;
   std::vector<int*> blockedLive_;
