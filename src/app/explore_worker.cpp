@@ -132,6 +132,19 @@ void Worker::walk(const std::vector<Tap>& path, std::vector<int>& clueAt, std::v
   }
 }
 
+Found Worker::stateAfter(const std::vector<Tap>& path) {
+  codec_->restore(start_);
+  for (const Tap& t : path) {
+    if (t.frames < 0) throw std::runtime_error("a way with a quit and continue cannot be walked");
+    host_->tap(t.at);
+    for (int f = 0; f < t.frames; ++f) host_->frame();
+  }
+  Found f;
+  codec_->capture(cur_);
+  finish(cur_, nullptr, f);
+  return f;
+}
+
 // A state as the search keeps it, taken anew (its hash and what it shows).
 Found Worker::at(const Packed& state) {
   codec_->unpack(state, s_);

@@ -135,6 +135,9 @@ class Worker {
   // first in view with the lock closed and the tap after which the lock was open (-1: never).
   void walk(const std::vector<Tap>& path, std::vector<int>& clueAt, std::vector<int>& openAt);
 
+  // The state at the end of `path` from a new game, as the search keeps it.
+  Found stateAfter(const std::vector<Tap>& path);
+
   // A state as the search keeps it, taken anew (its hash and what it shows).
   Found at(const Packed& state);
 
