@@ -1,5 +1,6 @@
 // The state search's speed: states expanded a second on the shipped game from a new game, on one
-// worker and on every core (each state: restore, every tap, frames until calm, capture, hash).
+// worker and on every core (each state: restore, every tap, frames until calm, capture, hash);
+// and deeper, where the dial sets' local searches come in and are reused.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -23,7 +24,7 @@ void BM_Explore(benchmark::State& state) {
       static_cast<double>(o.limit) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(o.threads ? std::to_string(o.threads) + " thread(s)" : "every core");
 }
-BENCHMARK(BM_Explore)->Args({100, 1})->Args({800, 0})->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Explore)->Args({100, 1})->Args({800, 0})->Args({30000, 0})->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
