@@ -24,7 +24,12 @@ void BM_Explore(benchmark::State& state) {
       static_cast<double>(o.limit) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(o.threads ? std::to_string(o.threads) + " thread(s)" : "every core");
 }
-BENCHMARK(BM_Explore)->Args({100, 1})->Args({800, 0})->Args({30000, 0})->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Explore)
+    ->Args({100, 1})
+    ->Args({800, 0})
+    ->Args({30000, 0})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 
