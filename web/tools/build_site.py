@@ -223,16 +223,20 @@ def boot_page(files, index, scenes, index_path):
     modules = sorted(n for n in files if n.startswith("src/") and n.endswith(".js")
                      and n not in ("src/main.js", CLASSIC_SCRIPT))
     # The core's wasm is asked for first: it is most of the bytes, and over HTTP/1.1 it would
-    # otherwise wait for a connection behind every small module.
+    # otherwise wait for a connection behind every small module. The pictures the page shows
+    # itself while the core loads come next, ahead of the modules, so they show early.
+    page = files["index.html"].decode()
+    shown = page + files["style.css"].decode()
+    pictures = [p for p in pictures if "content/" + p in files]
+    early = [p for p in pictures if f"content/{p}" in shown]
     head = ['<link rel="preload" href="tobira_core.wasm" as="fetch" crossorigin>']
+    head += [f'<link rel="preload" href="content/{p}" as="image" fetchpriority="high">' for p in early]
     head += [f'<link rel="modulepreload" href="{m}">' for m in ["tobira_core.js"] + modules]
     head += [f'<link rel="preload" href="{f}" as="fetch" crossorigin>' for f in first]
-    page = files["index.html"].decode()
-    # The pictures the page shows itself while the core loads come before the game's others.
-    shown = page + files["style.css"].decode()
-    head += [f'<link rel="preload" href="content/{p}" as="image"'
-             + (' fetchpriority="high">' if f"content/{p}" in shown else ">")
-             for p in pictures if "content/" + p in files]
+    head += [f'<link rel="preload" href="content/{p}" as="image">' for p in pictures if p not in early]
+    # The other scenes last: in before the core is, they are written before the first frame, so
+    # the title takes taps from it.
+    head += [f'<link rel="preload" href="{f}" as="fetch" crossorigin fetchpriority="low">' for f in boot[len(first) + 1:]]
     info = info.replace("</", "<\\/")  # JSON text that cannot end the script element
     head.append(f'<script id="boot" type="application/json">{info}</script>')
     if "<!--BOOT-->" not in page:
