@@ -1,7 +1,8 @@
 // The page's renderer memory on a 390x844 phone at scale 3 in headless Chromium: a blank page, the
 // title once every picture has loaded, and after a tour of the game's views (a new game, then
 // round the room by the HUD's arrows, each view drawn whole). Reports each renderer process's
-// resident and proportional set sizes (from /proc) and the page's JS heap.
+// resident and proportional set sizes (from /proc), the page's JS heap, the pictures it holds
+// loaded and what asking the core which ones costs.
 //
 //   node bench/web/memory.mjs [--site DIR] [--turns N]     (scripts/web --out DIR builds one)
 import { readFileSync } from "node:fs";
@@ -42,8 +43,11 @@ async function report(browser, page, what) {
   await settle(3000); // let Chromium finish the pictures' documents and collect what it drops
   const list = await renderers(browser);
   const heap = (await page.metrics()).JSHeapUsedSize / 1e6;
+  const held = await page.evaluate(() => (window.tobira && window.tobira.heldPictures ? window.tobira.heldPictures().length : 0));
+  const near = await page.evaluate(() => (window.tobira && window.tobira.nearAsks ? window.tobira.nearAsks() : null));
   const shown = list.map((r) => `${r.rss.toFixed(0)} MB resident (${r.pss.toFixed(0)} MB proportional)`).join("; ");
-  console.log(`${what}: page renderer ${shown || "none found"}; JS heap ${heap.toFixed(1)} MB`);
+  const asked = near && near.asks ? `; the core asked ${near.asks} times which pictures are near, ${(near.ms / near.asks).toFixed(0)} ms each` : "";
+  console.log(`${what}: page renderer ${shown || "none found"}; JS heap ${heap.toFixed(1)} MB; ${held} pictures held${asked}`);
 }
 
 const drawnWhole = (page) => page.waitForFunction(() => window.tobira.drawnWhole(), { timeout: 20000, polling: 100 });

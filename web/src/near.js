@@ -15,6 +15,7 @@ export class NearPictures {
     this.changedSince = -1; // when the view first changed after the last ask
     this.timer = 0;
     this.asks = 0;
+    this.askMs = 0; // the time the asks took, all told (for the benchmark)
     this.started = false;
     this.ask = this.ask.bind(this);
   }
@@ -38,7 +39,10 @@ export class NearPictures {
     this.timer = 0;
     this.changedSince = -1;
     this.askedAt = this.core.drawVersion();
-    this.pictures.hold(this.core.nearPictures());
+    const t0 = performance.now();
+    const paths = this.core.nearPictures();
+    this.askMs += performance.now() - t0;
+    this.pictures.hold(paths);
     this.painter.dropFar();
     this.asks++;
   }
