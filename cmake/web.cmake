@@ -13,7 +13,7 @@ file(MAKE_DIRECTORY ${TOBIRA_PRIVATE_INCLUDE})
 file(CREATE_LINK ${TOBIRA_NLOHMANN_ROOT}/nlohmann ${TOBIRA_PRIVATE_INCLUDE}/nlohmann SYMBOLIC)
 
 # WebAssembly's own exceptions (every browser since 2022, node 17): against exceptions through
-# JavaScript, the core is 14 % smaller and reads a scene in half the time.
+# JavaScript, the core is a sixth smaller (a twelfth gzipped) and reads a scene in half the time.
 add_compile_options(-Wall -Wextra -Wpedantic -fwasm-exceptions)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
