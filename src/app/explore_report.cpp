@@ -151,9 +151,16 @@ void writeFigures(const Search& s, const Reading& r, std::size_t threads, double
                  : std::to_string(local.unsound) + " searches where it does not hold, e.g. " +
                        local.unsoundExample)
          << "\n";
+  // An ending within `expandedTo + 1` taps would have been found from a state already expanded.
   report << "ending: ";
-  if (r.fewest >= 0)
+  const int bound = s.expandedTo + 1;
+  if (r.fewest >= 0 && (r.complete || r.fewest <= bound))
     report << "reachable; fewest taps from a new game: " << r.fewest << "\n";
+  else if (r.fewest >= 0)
+    report << "reachable in " << r.fewest << " taps; the fewest are more than " << bound << "\n";
+  else if (bound > 0)
+    report << "not reached; every state up to " << s.expandedTo
+           << " taps from a new game was expanded, so the fewest taps are more than " << bound << "\n";
   else
     report << "not reached\n";
   report << "ending by the hints: ";

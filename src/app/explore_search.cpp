@@ -92,6 +92,8 @@ void Search::expandAll(Graph& graph, const std::function<bool(const Node&)>& eno
     if (debug_)
       err_ << "taps " << dist << ": " << todo.size() << " to expand, " << graph.nodes.size() << " states\n";
     expandBucket(graph, todo, enough, hit);
+    // Every state this near a new game is expanded, and none nearer is left (taps only add).
+    if (&graph == &g && firstPhase == 0 && !stopped && failure.empty()) expandedTo = static_cast<int>(dist);
     if (hit && *hit) return;
   }
 }

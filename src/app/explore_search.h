@@ -72,6 +72,7 @@ class Search {
   bool stopped = false;
   std::string stopReason, failure;
   std::size_t firstPhase = 0;  // states found before any resume
+  int expandedTo = -1;         // every state up to this many taps from a new game expanded
   double searchSeconds = 0;
   Resumes resumes;
   Guided guided;
