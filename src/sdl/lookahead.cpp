@@ -10,9 +10,9 @@
 namespace tobira::sdl {
 namespace {
 
-// Rasterized surfaces waiting for the main thread, which takes them between frames: one full
-// view at 1080 x 1920 besides the one being made. More only raises the peak of memory.
-constexpr std::size_t kReadyBytes = std::size_t{4} << 20;
+// Rasterized surfaces waiting for the main thread, which takes them between frames: one besides
+// the one being made. More only raises the peak of memory.
+constexpr std::size_t kReadyBytes = 0;
 
 }  // namespace
 

@@ -29,6 +29,10 @@ namespace {
 // document again, so much thinner bands cost more than they share out.
 constexpr int kBandRows = 96;
 constexpr int kMaxSide = 16384;
+// Work ahead of need gets this many of the pool besides its own thread: the rest stays free for
+// the frame, whose thread would otherwise wait for a core behind the look ahead's bands, and
+// fewer bands in flight hold less memory.
+constexpr int kAheadHelpers = 2;
 
 struct Band {
   int y = 0, h = 0;  // rows within the part
@@ -159,25 +163,34 @@ class Pool {
     for (int i = 0; i < size(); ++i) threads_.emplace_back([this] { work(); });
   }
 
+  // The newest call not drawn ahead of need, else the newest, while fewer than kAheadHelpers
+  // of the pool help calls ahead of need; null when there is nothing to take. Under m_.
+  Batch* pick() const {
+    Batch* ahead = nullptr;
+    for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+      if (!(*it)->ahead) return *it;
+      if (!ahead) ahead = *it;
+    }
+    return aheadHelpers_ < kAheadHelpers ? ahead : nullptr;
+  }
+
   void work() {
     std::unique_lock lock(m_);
     for (;;) {
-      cv_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      Batch* b = nullptr;
+      cv_.wait(lock, [&] { return stopping_ || (b = pick()) != nullptr; });
       // Leaving with calls queued is safe: their callers draw whatever nobody took.
       if (stopping_) break;
-      auto at = std::prev(queue_.end());
-      for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
-        if (!(*it)->ahead) {
-          at = std::prev(it.base());
-          break;
-        }
-      Batch* b = *at;
       const int i = b->next.fetch_add(1);
-      if (i >= b->size() - 1) queue_.erase(at);  // nothing left to take from it
+      if (i >= b->size() - 1) queue_.erase(std::find(queue_.begin(), queue_.end(), b));  // nothing left
       if (i >= b->size()) continue;
+      const bool ahead = b->ahead;
+      aheadHelpers_ += ahead;
       lock.unlock();
       draw(*b, i);
       lock.lock();
+      aheadHelpers_ -= ahead;
+      if (ahead) cv_.notify_one();
     }
     lock.unlock();
     SDL_TLSCleanup();  // SDL's error buffer of this thread
@@ -186,6 +199,7 @@ class Pool {
   std::mutex m_;
   std::condition_variable cv_;
   std::vector<Batch*> queue_;  // calls with bands left, oldest first
+  int aheadHelpers_ = 0;       // pool threads drawing a band ahead of need
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
