@@ -9,9 +9,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "sdl/svg_fit.h"
 
 namespace tobira::sdl {
 namespace {
@@ -116,12 +120,34 @@ bool rasterizePart(const std::string& file, const PictureSize& size, Raster* out
     SDL_SetError("a part of %dx%d pixels that is not inside the picture", size.width, size.height);
     return false;
   }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    SDL_SetError("cannot read %s", file.c_str());
+    return false;
+  }
+  const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One colour throughout: one pixel of it tells the colour of all (a fade's frame, a wall),
+  // without drawing a whole window's worth.
+  const bool oneColour = svgIsOneColour(doc);
+  const SDL_Rect drawn = oneColour ? SDL_Rect{p.x, p.y, 1, 1} : SDL_Rect{p.x, p.y, p.w, p.h};
   // Drawn in the renderers' own order: blending it onto the window takes SDL's fast path, and
   // making a texture of it is a plain copy.
-  SDL_Surface* s =
-      rasterizeSvgFile(file, size.width, size.height, SDL_Rect{p.x, p.y, p.w, p.h}, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = rasterizeSvg(doc, size.width, size.height, drawn, 0, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  trim(s, p, out);
+  if (!oneColour) {
+    trim(s, p, out);
+    return true;
+  }
+  const Uint32 pixel = *static_cast<const Uint32*>(s->pixels);
+  SDL_GetRGBA(pixel, s->format, &out->colour.r, &out->colour.g, &out->colour.b, &out->colour.a);
+  SDL_FreeSurface(s);
+  if (out->colour.a == 0) {
+    out->colour = {};
+    return true;  // clear: nothing shows
+  }
+  out->content = p;
+  out->flat = true;
+  out->opaque = out->colour.a == 255;
   return true;
 }
 

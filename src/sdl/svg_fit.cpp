@@ -395,6 +395,46 @@ bool plainRoot(std::string_view doc, const std::vector<Attribute>& rootAttribute
 
 }  // namespace
 
+bool svgIsOneColour(std::string_view doc) {
+  std::size_t begin, end;
+  if (!findRoot(doc, &begin, &end)) return false;
+  std::string_view inner = doc.substr(begin + 4, end - begin - 4);
+  if (!inner.empty() && inner.back() == '/') return false;
+  bool complete;
+  const std::vector<Attribute> root = attributes(inner, &complete);
+  if (!complete || !plainRoot(doc, root)) return false;
+  double box[4] = {0, 0, 0, 0};
+  bool hasViewBox = false;
+  for (const Attribute& a : root) {
+    if (a.name == "viewBox") {
+      if (!parseViewBox(a.value, box)) return false;
+      hasViewBox = true;
+    } else if (a.name == "width" && !hasViewBox) {
+      box[2] = length(a.value);
+    } else if (a.name == "height" && !hasViewBox) {
+      box[3] = length(a.value);
+    } else if (a.name == "preserveAspectRatio") {
+      return false;
+    }
+  }
+  if (!(box[2] > 0 && box[3] > 0)) return false;
+  // The body is one <rect .../> and nothing else.
+  std::string_view body = doc.substr(end + 1);
+  const std::size_t close = body.rfind("</svg>");
+  if (close == std::string_view::npos) return false;
+  body = body.substr(0, close);
+  while (!body.empty() && isSpace(body.front())) body.remove_prefix(1);
+  while (!body.empty() && isSpace(body.back())) body.remove_suffix(1);
+  if (body.size() < 8 || body.substr(0, 6) != "<rect " || body.substr(body.size() - 2) != "/>" ||
+      body.find('<', 1) != std::string_view::npos || body.find("url(") != std::string_view::npos)
+    return false;
+  Shape r;
+  if (!readShape(body.substr(1, body.size() - 3), &r) || r.name != "rect" || !r.hasW || !r.hasH ||
+      r.stroked || r.rx >= 0 || r.ry >= 0)
+    return false;
+  return r.x <= box[0] && r.y <= box[1] && r.x + r.w >= box[0] + box[2] && r.y + r.h >= box[1] + box[3];
+}
+
 std::string fitSvgPart(std::string_view doc, int fullWidth, int fullHeight, SvgPart part,
                        std::string* error) {
   auto fail = [&](const char* why) {

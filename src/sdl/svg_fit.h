@@ -23,4 +23,8 @@ struct SvgPart {
 std::string fitSvgPart(std::string_view document, int fullWidth, int fullHeight, SvgPart part,
                        std::string* error = nullptr);
 
+// True when the document is one plain filled rectangle over the whole of its view (a fade's
+// frame, a wall): drawn at any size, every pixel is the same colour.
+bool svgIsOneColour(std::string_view document);
+
 }  // namespace tobira::sdl

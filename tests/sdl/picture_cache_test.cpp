@@ -5,8 +5,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "sdl/svg_fit.h"
 #include "sdl_fixture.h"
 
 namespace tobira::sdl {
@@ -102,6 +106,44 @@ TEST(PictureCache, ALookAheadsPicturesStayWithinTheBudgetInTheOrderItWantsThem) 
   c.adopt(5, 0);
   EXPECT_TRUE(c.has(5));
   EXPECT_LE(c.pictures->bytes(), kBudget);
+}
+
+// A picture of one colour is made from one pixel of it: the game's such pictures (fades, walls),
+// drawn whole, have that colour in every pixel, at a view's size and at an odd part.
+TEST(PictureCache, APictureOfOneColourIsTheColourOfEveryPixelOfIt) {
+  int checked = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(TOBIRA_SOURCE_DIR) + "/content/pictures")) {
+    if (entry.path().extension() != ".svg") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!svgIsOneColour(doc)) continue;
+    for (const PictureSize& size :
+         {PictureSize(1050, 900), PictureSize(333, 217, PixelBox{32, 64, 201, 119})}) {
+      Raster r;
+      ASSERT_TRUE(rasterizePart(entry.path().string(), size, &r)) << entry.path();
+      EXPECT_EQ(r.surface, nullptr);
+      const PixelBox& p = size.part;
+      SDL_Surface* whole = rasterizeSvg(doc, size.width, size.height, SDL_Rect{p.x, p.y, p.w, p.h}, 1,
+                                        SDL_PIXELFORMAT_ARGB8888);
+      ASSERT_NE(whole, nullptr);
+      const Uint32 want =
+          r.flat ? SDL_MapRGBA(whole->format, r.colour.r, r.colour.g, r.colour.b, r.colour.a) : 0;
+      int wrong = 0;
+      for (int y = 0; y < whole->h; ++y)
+        for (int x = 0; x < whole->w; ++x) {
+          const Uint32 px = static_cast<const Uint32*>(whole->pixels)[y * whole->pitch / 4 + x];
+          wrong += r.flat ? px != want : (px >> 24) != 0;
+        }
+      EXPECT_EQ(wrong, 0) << entry.path() << " at " << size.width << "x" << size.height;
+      if (r.flat) {
+        EXPECT_EQ(r.content, p);
+      }
+      SDL_FreeSurface(whole);
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 28) << "the fades' frames at least";
 }
 
 }  // namespace

@@ -109,3 +109,35 @@ TEST(SvgFitTest, APartLeavesOutShapesThatDrawNothingInIt) {
 
 }  // namespace
 }  // namespace tobira::sdl
+
+namespace tobira::sdl {
+namespace {
+
+TEST(SvgFitTest, OneColourIsOnePlainRectangleOverTheWholeView) {
+  auto doc = [](const std::string& root, const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + root + ">" + body + "</svg>";
+  };
+  const std::string view = "width=\"700\" height=\"600\" viewBox=\"0 0 700 600\"";
+  struct Case {
+    std::string doc;
+    bool oneColour;
+  } cases[] = {
+      {doc(view, "<rect width=\"700\" height=\"600\" fill=\"#FFF3D6\" fill-opacity=\"0.0769\"/>"), true},
+      {doc(view, "<rect x=\"-2\" y=\"-2\" width=\"704\" height=\"604\" fill=\"#000\" opacity=\"0.5\"/>"),
+       true},
+      {doc("width=\"800\" height=\"1800\"", "\n  <rect width=\"800\" height=\"1800\" fill=\"#120D0A\"/>\n"),
+       true},
+      {doc(view, "<rect width=\"700\" height=\"599\" fill=\"#000\"/>"), false},           // a row uncovered
+      {doc(view, "<rect width=\"700\" height=\"600\" rx=\"4\" fill=\"#000\"/>"), false},  // round corners
+      {doc(view, "<rect width=\"700\" height=\"600\" stroke=\"#fff\"/>"), false},
+      {doc(view, "<rect width=\"700\" height=\"600\" transform=\"rotate(1)\"/>"), false},
+      {doc(view, "<rect width=\"700\" height=\"600\" fill=\"url(#g)\"/>"), false},
+      {doc(view, "<rect width=\"700\" height=\"600\"/><circle cx=\"1\" cy=\"1\" r=\"1\"/>"), false},
+      {doc(view + " opacity=\"0.5\"", "<rect width=\"700\" height=\"600\"/>"), false},
+      {doc(view, "<style>rect{fill:red}</style><rect width=\"700\" height=\"600\"/>"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(svgIsOneColour(c.doc), c.oneColour) << c.doc;
+}
+
+}  // namespace
+}  // namespace tobira::sdl
