@@ -1,10 +1,10 @@
 // The page's renderer memory on a 390x844 phone at scale 3 in headless Chromium: a blank page, the
-// title once every picture has loaded, and after a tour of the game's views (a new game, then
-// round the room by the HUD's arrows, each view drawn whole). Reports each renderer process's
+// title once every picture has loaded, and after a tour of the game's views (a new game, then the
+// browser walkthrough's first taps, each view drawn whole). Reports each renderer process's
 // resident and proportional set sizes (from /proc), the page's JS heap, the pictures it holds
 // loaded and what asking the core which ones costs.
 //
-//   node bench/web/memory.mjs [--site DIR] [--turns N]     (scripts/web --out DIR builds one)
+//   node bench/web/memory.mjs [--site DIR] [--taps N]     (scripts/web --out DIR builds one)
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
@@ -13,10 +13,10 @@ import { PHONE, launch, root, serve, settle } from "../../tests/web/phone.mjs";
 const { values: opts } = parseArgs({
   options: {
     site: { type: "string", default: join(root, "build/web-site") },
-    turns: { type: "string", default: "8" },
+    taps: { type: "string", default: "60" },
   },
 });
-const turns = Math.max(1, Number(opts.turns) || 8);
+const taps = Math.max(1, Number(opts.taps) || 60);
 
 function kib(file, key) {
   try {
@@ -50,6 +50,20 @@ async function report(browser, page, what) {
   console.log(`${what}: page renderer ${shown || "none found"}; JS heap ${heap.toFixed(1)} MB; ${held} pictures held${asked}`);
 }
 
+// A scene script's taps and waits in the game scene, in order.
+function planOf(file) {
+  const steps = [];
+  let inGame = false;
+  readFileSync(file, "utf8").split("\n").forEach((text, i) => {
+    const words = text.trim().split(/\s+/);
+    if (words[0] === "expect" && words[1] === "scene") inGame = words[2] === "GameScene";
+    if (!inGame) return;
+    if (words[0] === "tap") steps.push({ kind: "tap", name: words[1], line: i + 1 });
+    else if (words[0] === "wait") steps.push({ kind: "wait", seconds: Number(words[1]) });
+  });
+  return steps;
+}
+
 const drawnWhole = (page) => page.waitForFunction(() => window.tobira.drawnWhole(), { timeout: 20000, polling: 100 });
 
 const { server, address } = await serve(opts.site);
@@ -75,18 +89,31 @@ try {
   // The game scene comes a few seconds after the start, behind its fade.
   await page.waitForFunction(() => window.tobira.objectCentre("Btn_Hud_Right") !== null, { timeout: 30000, polling: 200 });
   await settle(3000);
+  // The walkthrough's first taps, played by touch on the page's own clock: a room's worth of
+  // views, close-ups and back again.
   let seen = 0;
-  for (const arrow of ["Btn_Hud_Right", "Btn_Hud_Left"]) {
-    for (let i = 0; i < turns; i++) {
-      const c = await page.evaluate((n) => window.tobira.objectCentre(n), arrow);
-      if (!c) break;
-      await page.touchscreen.tap(c.x, c.y);
-      await settle(700);
-      await drawnWhole(page);
-      seen++;
+  for (const step of planOf(join(root, "tests/walkthrough/full_game.tscript"))) {
+    if (seen >= taps) break;
+    if (step.kind === "wait") {
+      await settle(Math.max(100, step.seconds * 1000));
+      continue;
     }
+    if (step.kind !== "tap") continue;
+    if ((await page.evaluate(() => window.tobira.adverts())) & 2) {
+      const x = await page.evaluate(() => window.tobira.pictureCentre("ads/close.svg"));
+      if (x) await page.touchscreen.tap(x.x, x.y);
+      await settle(500);
+    }
+    const c = await page.evaluate((n) => window.tobira.objectCentre(n), step.name);
+    if (!c) throw new Error(`the tour's tap ${step.name} (line ${step.line}): no such object is shown`);
+    await page.touchscreen.tap(c.x, c.y);
+    await settle(700);
+    await drawnWhole(page);
+    seen++;
   }
-  await report(browser, page, `after a tour of ${seen} view changes`);
+  const without = await page.evaluate(() => window.tobira.shownWithout ? window.tobira.shownWithout().length : 0);
+  console.log(`frames shown without a picture on the tour: ${without}`);
+  await report(browser, page, `after a tour of ${seen} taps`);
 } finally {
   await browser.close();
   server.kill();
