@@ -4,7 +4,8 @@
 // resident and proportional set sizes (from /proc), the page's JS heap, the pictures it holds
 // loaded and what asking the core which ones costs.
 //
-//   node bench/web/memory.mjs [--site DIR] [--taps N]     (scripts/web --out DIR builds one)
+//   node bench/web/memory.mjs [--site DIR] [--taps N] [--cpu N]   (scripts/web --out DIR builds one)
+// --cpu N: the CPU N times slower (Chromium's throttling), for what the asks cost on a phone.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
@@ -14,6 +15,7 @@ const { values: opts } = parseArgs({
   options: {
     site: { type: "string", default: join(root, "build/web-site") },
     taps: { type: "string", default: "60" },
+    cpu: { type: "string", default: "1" },
   },
 });
 const taps = Math.max(1, Number(opts.taps) || 60);
@@ -46,7 +48,7 @@ async function report(browser, page, what) {
   const held = await page.evaluate(() => (window.tobira && window.tobira.heldPictures ? window.tobira.heldPictures().length : 0));
   const near = await page.evaluate(() => (window.tobira && window.tobira.nearAsks ? window.tobira.nearAsks() : null));
   const shown = list.map((r) => `${r.rss.toFixed(0)} MB resident (${r.pss.toFixed(0)} MB proportional)`).join("; ");
-  const asked = near && near.asks ? `; the core asked ${near.asks} times which pictures are near, ${(near.ms / near.asks).toFixed(0)} ms each` : "";
+  const asked = near && near.asks ? `; the core asked ${near.asks} times which pictures are near, ${(near.ms / near.asks).toFixed(0)} ms each, ${(near.most || 0).toFixed(0)} ms at most` : "";
   console.log(`${what}: page renderer ${shown || "none found"}; JS heap ${heap.toFixed(1)} MB; ${held} pictures held${asked}`);
 }
 
@@ -71,6 +73,11 @@ const browser = await launch();
 try {
   const page = await browser.newPage();
   await page.emulate(PHONE);
+  const cpu = Number(opts.cpu) || 1;
+  if (cpu > 1) {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
+  }
   await page.goto("about:blank");
   await report(browser, page, "blank page");
   await page.goto(address, { waitUntil: "load" });

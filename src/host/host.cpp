@@ -43,7 +43,8 @@ Host::Host(HostOptions options)
       assets_(options.contentDir),
       platform_(std::move(options.platform)),
       ads_(options.ads ? std::move(options.ads) : std::make_unique<AdService>()),
-      frameDuration_(options.frameDuration) {
+      frameDuration_(options.frameDuration),
+      holdScenes_(options.holdSceneChanges) {
   settingsPath_ = options.settingsPath;
   if (settingsPath_.empty() && !options.savePath.empty()) settingsPath_ = options.savePath + ".settings";
   // Asked now, not when the settings are first read: a save that cannot be kept is a wiring fault.
@@ -165,7 +166,7 @@ void Host::frame(Micros dt) {
   scheduler_.runDue(now_);
   scheduler_.release();
 
-  if (!pendingScene_.empty()) changeScene();
+  if (!pendingScene_.empty() && !holdScenes_) changeScene();
   if (componentsDied_) compactComponents();
   store_->commit();
   if (settings_) settings_->commit();

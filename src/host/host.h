@@ -101,6 +101,9 @@ struct HostOptions {
   Platform platform;
   std::unique_ptr<AdService> ads;  // recording services when null
   Micros frameDuration = secondsToMicros(1.0 / 60);
+  // A requested scene stays requested and is never loaded (a copy that looks no further than
+  // its own scene, and reading the next would cost more than it tells).
+  bool holdSceneChanges = false;
 };
 
 class Host final : public GameHost {
@@ -131,6 +134,8 @@ class Host final : public GameHost {
   // Scenes. A requested load happens at the end of the current (or next) frame.
   void requestScene(std::string name) override;
   void loadSceneNow(const std::string& name);  // throws ContentError; nothing is created then
+  const std::string& requestedScene() const { return pendingScene_; }  // empty: none
+  void dropSceneRequest() { pendingScene_.clear(); }
   const std::string& currentScene() const override { return currentScene_; }
   int sceneSerial() const { return sceneSerial_; }
   Vec2 canvasSize() const { return canvas_; }
@@ -243,6 +248,7 @@ class Host final : public GameHost {
 
   std::string currentScene_;
   std::string pendingScene_;
+  bool holdScenes_ = false;
   int sceneSerial_ = 0;
   Vec2 canvas_ = kDefaultCanvas;
   Color background_{0.227f, 0.165f, 0.118f, 1};

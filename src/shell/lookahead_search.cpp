@@ -235,10 +235,11 @@ bool GameSnapshot::worthLooking() const {
 // A headless copy of the game, put into the live game's state before every trial tap.
 class LookaheadSearch::Sandbox {
  public:
-  Sandbox(const std::string& contentDir, const GameSnapshot& s) : scene_(s.scene) {
+  Sandbox(const std::string& contentDir, const GameSnapshot& s, bool holdScenes) : scene_(s.scene) {
     HostOptions o;
     o.contentDir = contentDir;
     o.warnings = &quiet_;  // the copy's complaints are the live game's, already told
+    o.holdSceneChanges = holdScenes;
     host_ = std::make_unique<Host>(std::move(o));
     for (const auto& [key, value] : s.store) host_->store().setInt(key, value);
     host_->loadSceneNow(s.scene);
@@ -252,6 +253,15 @@ class LookaheadSearch::Sandbox {
   // Puts the copy into the snapshot's state. False when the two no longer have the same shape.
   bool restore(const GameSnapshot& s) {
     if (spoiled_ || s.objects.size() != order_.size()) return false;
+    if (held_) {
+      // A trial that asked for another scene may have written the store on the way (a new game
+      // wipes it); the copy goes on in this scene, so it takes the game's store back.
+      host_->dropSceneRequest();
+      host_->store().deleteAll();
+      for (const auto& [key, value] : s.store) host_->store().setInt(key, value);
+      host_->store().commit();
+      held_ = false;
+    }
     for (std::size_t i = 0; i < order_.size(); ++i) {
       ObjectData* d = host_->data(host_->handle(order_[i]));
       const GameSnapshot::Object& o = s.objects[i];
@@ -309,6 +319,10 @@ class LookaheadSearch::Sandbox {
     int depth = 0, calm = 0;
     for (int f = 0; f < most; ++f) {
       host_->frame(kTrialFrame);
+      if (!host_->requestedScene().empty()) {  // held: what this scene shows ends here
+        held_ = true;
+        break;
+      }
       if (host_->drawnChanges() == seenChanges) {
         if (host_->scheduler().size() == 0 && ++calm >= kCalmFrames) break;
         continue;
@@ -342,9 +356,11 @@ class LookaheadSearch::Sandbox {
   std::vector<std::uint32_t> order_;
   DrawList list_;
   bool spoiled_ = false;
+  bool held_ = false;  // a trial stopped at a held scene request
 };
 
-LookaheadSearch::LookaheadSearch(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+LookaheadSearch::LookaheadSearch(std::string contentDir, Options options)
+    : contentDir_(std::move(contentDir)), options_(options) {}
 
 LookaheadSearch::~LookaheadSearch() = default;
 
@@ -392,7 +408,7 @@ std::vector<std::size_t> LookaheadSearch::keptFirst(const std::vector<PictureWan
 std::vector<PictureWant> LookaheadSearch::search(const GameSnapshot& job, const std::function<bool()>& stop) {
   std::vector<PictureWant> wants;
   std::unordered_set<std::string> seen;
-  lookInto(job, true, stop, &wants, &seen);
+  lookInto(job, options_.intoNextScene, stop, &wants, &seen);
   // What a tap shows at once comes first; the later frames of its chain after.
   // Among those, the largest first: a small picture missed is made inside a frame in a moment, a
   // whole view is not.
@@ -407,7 +423,7 @@ std::vector<PictureWant> LookaheadSearch::search(const GameSnapshot& job, const 
 bool LookaheadSearch::readyFor(const GameSnapshot& from) {
   if (!sandbox_ || sandbox_->scene() != from.scene || !sandbox_->restore(from)) {
     sandbox_.reset();  // one copy of the game at a time
-    sandbox_ = std::make_unique<Sandbox>(contentDir_, from);
+    sandbox_ = std::make_unique<Sandbox>(contentDir_, from, !options_.intoNextScene);
     if (!sandbox_->restore(from)) return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/host.h"
@@ -78,7 +79,14 @@ struct PictureWant {
 // The search over the game, one look ahead after another. Not thread-safe: one worker owns it.
 class LookaheadSearch {
  public:
-  explicit LookaheadSearch(std::string contentDir);
+  struct Options {
+    // A trial tap that leads into another scene is followed there. Without, the trial stops at
+    // the scene's request and the copy stays in its scene: the next look ahead from it reads no
+    // scene again (for a front end that covers a new scene's first view itself).
+    bool intoNextScene = true;
+  };
+  explicit LookaheadSearch(std::string contentDir) : LookaheadSearch(std::move(contentDir), Options{}) {}
+  LookaheadSearch(std::string contentDir, Options options);
   ~LookaheadSearch();
   LookaheadSearch(const LookaheadSearch&) = delete;
   LookaheadSearch& operator=(const LookaheadSearch&) = delete;
@@ -104,6 +112,7 @@ class LookaheadSearch {
   bool readyFor(const GameSnapshot& from);
 
   std::string contentDir_;
+  Options options_;
   std::unique_ptr<Sandbox> sandbox_;  // one copy of the game at a time, kept between look aheads
   std::vector<PictureWant> carried_;
   Viewport carriedFor_;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <iostream>
@@ -72,6 +74,50 @@ class PlayRecorder : public AudioOut {
   std::size_t seen = 0;
 };
 
+// What a look ahead from `s` depends on, as one number (FNV-1a): everything but the clock, so a
+// view standing still, or asked about again, hashes the same.
+class StateHash {
+ public:
+  void bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void value(const T& v) {
+    bytes(&v, sizeof v);
+  }
+  void text(const std::string& t) {
+    value(t.size());
+    bytes(t.data(), t.size());
+  }
+  std::uint64_t result() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 1469598103934665603ull;
+};
+
+std::uint64_t stateOf(const GameSnapshot& s) {
+  StateHash h;
+  h.text(s.scene);
+  for (const auto& [key, value] : s.store) h.text(key), h.value(value);
+  for (const GameSnapshot::Object& o : s.objects) {
+    h.text(o.name);
+    h.value(o.active), h.value(o.position.x), h.value(o.position.y), h.value(o.position.z);
+    h.value(o.hasImage), h.text(o.picture);
+    h.value(o.color.r), h.value(o.color.g), h.value(o.color.b), h.value(o.color.a);
+    h.value(o.hasText), h.text(o.text);
+  }
+  for (const GameSnapshot::Fields& f : s.components) {
+    h.value(f.type);
+    for (double n : f.numbers) h.value(n);
+    for (const std::string& t : f.texts) h.text(t);
+  }
+  for (const GameSnapshot::Step& p : s.pending) h.value(p.component), h.value(p.step);
+  for (const Vec2& t : s.taps) h.value(t.x), h.value(t.y);
+  h.value(s.viewport.outputWidth), h.value(s.viewport.outputHeight);
+  return h.result();
+}
+
 struct Core {
   std::unique_ptr<Host> host;
   PageBrowser* browser = nullptr;
@@ -93,6 +139,10 @@ struct Core {
   std::string contentDir;
   std::unique_ptr<LookaheadSearch> search;  // its copy of the game is kept between asks
   std::string nearText;
+  // The last look ahead's pictures and the state it was taken from: the same state gives the
+  // same answer, so asking again runs no trial.
+  std::uint64_t nearState = 0;
+  std::vector<std::string> nearWanted;
 
   void runFrame(Micros dt) {
     if (record)
@@ -522,14 +572,23 @@ TOBIRA_EXPORT const char* tobira_near_pictures(void) {
   if (!s.takeGame(*c.host)) return c.nearText.c_str();  // a scene not started yet: ask again later
   s.viewport = tobira::Viewport(c.host->canvasSize(), static_cast<int>(c.host->canvasSize().x),
                                 static_cast<int>(c.host->canvasSize().y));
-  try {
-    if (!c.search) c.search = std::make_unique<tobira::LookaheadSearch>(c.contentDir);
-    for (const tobira::PictureWant& w : c.search->wanted(s, [] { return false; })) add(w.picture);
-  } catch (const std::exception& e) {
-    // Only a head start is lost: what is drawn is listed, and the page loads the rest on need.
-    c.search.reset();
-    std::cerr << "tobira: no look ahead: " << e.what() << "\n";
+  const std::uint64_t state = tobira::web::stateOf(s);
+  if (!c.search || state != c.nearState) {
+    c.nearWanted.clear();
+    try {
+      // The page holds the last frame while a new scene's pictures load, so a trial stops where
+      // its scene would change: reading the next scene, and the copy's own again, costs more.
+      if (!c.search)
+        c.search = std::make_unique<tobira::LookaheadSearch>(c.contentDir, tobira::LookaheadSearch::Options{false});
+      for (const tobira::PictureWant& w : c.search->wanted(s, [] { return false; })) c.nearWanted.push_back(w.picture);
+      c.nearState = state;
+    } catch (const std::exception& e) {
+      // Only a head start is lost: what is drawn is listed, and the page loads the rest on need.
+      c.search.reset();
+      std::cerr << "tobira: no look ahead: " << e.what() << "\n";
+    }
   }
+  for (const std::string& path : c.nearWanted) add(path);
   return c.nearText.c_str();
 }
 

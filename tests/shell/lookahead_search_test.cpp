@@ -101,6 +101,32 @@ TEST(LookaheadSearch, TheTitlesStartPreparesTheGamesFirstView) {
         << view << ", as the game loads";
 }
 
+// A front end that covers a new scene's first view itself looks no further than the scene on
+// screen: the start's trial stops where the game would load, and the copy, still on the title,
+// serves the next look ahead as it served the first.
+TEST(LookaheadSearch, WithoutTheNextSceneATrialStopsWhereTheSceneWouldChange) {
+  LiveGame game("TitleScene");
+  game.seconds(3);
+  GameSnapshot s;
+  ASSERT_TRUE(s.takeGame(*game.host));
+  s.viewport = Viewport(game.host->canvasSize(), 720, 1280);
+  LookaheadSearch search(kGameContent, LookaheadSearch::Options{false});
+  auto wanted = [&] {
+    std::vector<std::string> out;
+    for (const PictureWant& w : search.wanted(s, [] { return false; })) {
+      out.push_back(w.picture);
+      EXPECT_LT(w.depth, 1 << 20) << w.picture << " is the next scene's";
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::string> first = wanted();
+  EXPECT_FALSE(first.empty());
+  EXPECT_FALSE(has(first, "pictures/views/MAE.svg")) << "the game's first view is the next scene's";
+  EXPECT_EQ(wanted(), first) << "the start's trial left the copy as the title had it";
+  EXPECT_EQ(game.host->currentScene(), "TitleScene");
+}
+
 TEST(LookaheadSearch, ALookAheadDuringAChainStartsWhereTheChainEnds) {
   LiveGame game("GameScene");
   game.seconds(3);

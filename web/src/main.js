@@ -253,7 +253,7 @@ function exposeToTests(page, input, recording) {
   // The pictures held loaded, the frames shown without some picture, and the core's lists asked for.
   window.tobira.heldPictures = () => [...page.pictures.images.keys()];
   window.tobira.shownWithout = () => page.painter.shownWithout;
-  window.tobira.nearAsks = () => ({ asks: page.near.asks, ms: page.near.askMs });
+  window.tobira.nearAsks = () => ({ asks: page.near.asks, ms: page.near.askMs, most: page.near.askMostMs });
   if (testClock) window.tobira.afterGameTime = (seconds) => loop.afterGameTime(seconds);
   if (recording) {
     window.tobira.replay = () => replayText(core);
