@@ -579,8 +579,10 @@ TOBIRA_EXPORT const char* tobira_near_pictures(void) {
       // The page holds the last frame while a new scene's pictures load, so a trial stops where
       // its scene would change: reading the next scene, and the copy's own again, costs more.
       if (!c.search)
-        c.search = std::make_unique<tobira::LookaheadSearch>(c.contentDir, tobira::LookaheadSearch::Options{false});
-      for (const tobira::PictureWant& w : c.search->wanted(s, [] { return false; })) c.nearWanted.push_back(w.picture);
+        c.search =
+            std::make_unique<tobira::LookaheadSearch>(c.contentDir, tobira::LookaheadSearch::Options{false});
+      for (const tobira::PictureWant& w : c.search->wanted(s, [] { return false; }))
+        c.nearWanted.push_back(w.picture);
       c.nearState = state;
     } catch (const std::exception& e) {
       // Only a head start is lost: what is drawn is listed, and the page loads the rest on need.

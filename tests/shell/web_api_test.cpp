@@ -153,6 +153,15 @@ TEST(WebApiNearPictures, TheViewShownAndTheViewsOneTapAwayAreListedAndFarOnesAre
   EXPECT_TRUE(listed("pictures/views/SANDAN.svg")) << "the shelf, a tap on it";
   EXPECT_FALSE(listed("pictures/views/NIWA.svg")) << "the garden is not one tap away";
   EXPECT_FALSE(listed("pictures/views/SUMIPASS.svg")) << "two taps away";
+  // Asked again with the game standing still (only its clock moved): the same answer, from the
+  // last look ahead; a changed game is looked at anew.
+  for (int i = 0; i < 2 * 60; ++i) tobira_frame(kFrame);
+  EXPECT_EQ(tobira_near_pictures(), near);
+  ASSERT_EQ(tobira_load_scene("TitleScene"), 0) << tobira_error();
+  for (int i = 0; i < 3 * 60; ++i) tobira_frame(kFrame);
+  const std::string title = tobira_near_pictures();
+  EXPECT_EQ(title.find("pictures/views/USIRO.svg\n"), std::string::npos) << title;
+  EXPECT_NE(title, near);
   tobira_quit();
   EXPECT_STREQ(tobira_near_pictures(), "") << "no game, nothing to hold";
 }
