@@ -205,7 +205,9 @@ class Tour {
     for (const std::string& v : views) {
       *wallNo = v;
       display->invoke(*move);
-      for (int i = 0; i < 20; ++i) frame(i < 5 ? &figures.jumpFrames : nullptr);
+      lastTap_ = "the jump to " + v;  // where --why says the peak came
+      sinceTap_ = 0;
+      for (int i = 0; i < 20; ++i, ++sinceTap_) frame(i < 5 ? &figures.jumpFrames : nullptr);
       ++visited;
     }
   }

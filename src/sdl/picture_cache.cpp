@@ -20,6 +20,8 @@
 namespace tobira::sdl {
 namespace {
 
+constexpr std::size_t kPicturesAtOnce = 2;
+
 struct Scan {
   PixelBox box;         // of the pixels that are not fully transparent
   bool opaque = false;  // every pixel in the box is opaque
@@ -268,7 +270,9 @@ void PictureCache::makeAtOnce(const std::vector<Missing>& missing) {
     SDL_TLSCleanup();  // SDL's error buffer of this thread
   };
   std::vector<std::thread> workers;
-  const std::size_t threads = std::min(missing.size(), static_cast<std::size_t>(rasterThreads()));
+  // Two pictures at a time, each drawn in bands on the raster pool as well: about as quick as
+  // all at once, while only two pictures' pixels are in the making at the peak of memory.
+  const std::size_t threads = std::min(missing.size(), kPicturesAtOnce);
   for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
   for (std::size_t i = 0; i < missing.size(); ++i) {
     bool drawn;
@@ -300,6 +304,7 @@ void PictureCache::take(Picture picture, const PictureSize& size, Raster raster,
   // Ahead of need a picture takes room only from what its look ahead wants less: one that does
   // not fit is worth less than what is held.
   const std::size_t incoming = heldBy(raster);
+  if (forNow) roomInFrame(incoming);
   if (!forNow && bytes_ + incoming > budget_) {
     evict(false, incoming, rank);
     if (bytes_ + incoming > budget_) {
@@ -334,13 +339,21 @@ bool PictureCache::load(Picture picture, const Key& key, Made* made, std::size_t
     warnings_ << "warning: picture " << picture.path() << " cannot be loaded: " << SDL_GetError() << "\n";
     return false;
   }
+  roomInFrame(heldBy(raster));
   return toTexture(picture, raster, made, bytes);
+}
+
+void PictureCache::roomInFrame(std::size_t incoming) {
+  // Room first: the texture and the surface it is copied from live side by side for a moment.
+  // Only what this frame draws stays; the last frame's other pictures are not on screen after it.
+  if (bytes_ + incoming > budget_) evict(false, incoming, kSpareNone, use_);
 }
 
 bool PictureCache::toTexture(Picture picture, Raster raster, Made* made, std::size_t* bytes) {
   *made = Made{nullptr, raster.content, raster.opaque, raster.flat, raster.colour};
   *bytes = 0;
   if (!raster.surface) return true;  // nothing of it shows, or a fill: nothing to hold
+
   made->texture = SDL_CreateTextureFromSurface(renderer_, raster.surface);
   *bytes = heldBy(raster);
   SDL_FreeSurface(raster.surface);
@@ -365,7 +378,9 @@ void PictureCache::dropUnwanted() {
   evict(true);
 }
 
-void PictureCache::evict(bool unwantedToo, std::size_t room, std::size_t spareFrom) {
+void PictureCache::evict(bool unwantedToo, std::size_t room, std::size_t spareFrom,
+                         std::uint64_t shownSince) {
+  if (shownSince == 0) shownSince = drawn_;
   // Least recently shown first, and what is one tap away after the rest, what it wants least
   // first; what the last drawn frame showed stays, whatever it costs.
   struct Old {
@@ -385,7 +400,7 @@ void PictureCache::evict(bool unwantedToo, std::size_t room, std::size_t spareFr
     // again costs a whole rasterization (a fade has a frame of these per step).
     if (e.bytes == 0 && !unwantedToo) continue;
     const bool ahead = e.lookahead == lookahead_;
-    if ((e.shownIn < drawn_ || (unwantedToo && e.shownIn == drawn_)) &&
+    if ((e.shownIn < shownSince || (unwantedToo && e.shownIn == shownSince)) &&
         !(spareFrom != kSpareNone && ahead && e.rank <= spareFrom))
       old.push_back(Old{ahead, e.rank, e.lastUse, key});
   }

@@ -83,9 +83,9 @@ class PictureCache {
     Picture picture;
     PictureSize size;
   };
-  // Rasterizes these at once on threads (their bands on the raster pool besides) and makes their
-  // textures here as they come in: a frame that lacks several waits for the slowest, not for all
-  // of them in turn. One that fails is left to get(), which warns of it.
+  // Rasterizes these two at a time on threads, their bands on the raster pool besides, and makes
+  // their textures here as they come in: a frame that lacks several has every core on them, with
+  // only two pictures' pixels in the making. One that fails is left to get(), which warns of it.
   void makeAtOnce(const std::vector<Missing>& missing);
   // Drops what neither the last drawn frame showed nor the current look ahead wants: the scene
   // changed and the old one's pictures are only memory now.
@@ -138,10 +138,13 @@ class PictureCache {
   bool toTexture(Picture picture, Raster raster, Made* made, std::size_t* bytes);
   void destroy(Entry& e);
   void take(Picture picture, const PictureSize& size, Raster raster, bool forNow, std::size_t rank);
-  // Evicts until `room` bytes more fit the budget; what the last drawn frame showed stays, and
-  // so does what the current look ahead wants at `spareFrom` or before.
+  // Evicts until `room` bytes more fit the budget; what frames from `shownSince` on showed stays
+  // (0: the last drawn frame), and so does what the current look ahead wants at `spareFrom` or
+  // before.
   static constexpr std::size_t kSpareNone = ~std::size_t{0};
-  void evict(bool unwantedToo, std::size_t room = 0, std::size_t spareFrom = kSpareNone);
+  void evict(bool unwantedToo, std::size_t room = 0, std::size_t spareFrom = kSpareNone,
+             std::uint64_t shownSince = 0);
+  void roomInFrame(std::size_t incoming);
 
   SDL_Renderer* renderer_;
   AssetLibrary& assets_;
