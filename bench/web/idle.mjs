@@ -6,7 +6,7 @@
 import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
-import { PHONE, countFrames, launch, root, serve, settle } from "../../tests/web/phone.mjs";
+import { PHONE, countFrames, launch, newGamePastTheAdvert, root, serve, settle } from "../../tests/web/phone.mjs";
 
 const { values: opts } = parseArgs({
   options: {
@@ -96,15 +96,7 @@ try {
   await page.waitForFunction(() => window.tobira.preloaded(), { timeout: 60000, polling: 500 });
   await measure(page, browser, "idle title");
   // Into the game: a new game (the wall takes a second tap), the advert closed, the first view.
-  for (let i = 0; i < 2; i++) {
-    const c = await page.evaluate(() => window.tobira.objectCentre("Btn_Title_NewGame"));
-    if (c) await page.touchscreen.tap(c.x, c.y);
-    await settle(400);
-  }
-  await page.waitForFunction(() => (window.tobira.adverts() & 2) !== 0, { timeout: 20000 });
-  const close = await page.evaluate(() => window.tobira.pictureCentre("ads/close.svg"));
-  await page.touchscreen.tap(close.x, close.y);
-  await page.waitForFunction(() => (window.tobira.adverts() & 2) === 0, { timeout: 10000 });
+  await newGamePastTheAdvert(page);
   await measure(page, browser, "idle game view");
   // The music's own share: Web Audio posts its work to the main thread while a context runs.
   await page.evaluate(() => Promise.all(window.__audioContexts.map((c) => c.suspend())));

@@ -9,7 +9,7 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
-import { PHONE, launch, root, serve, settle } from "../../tests/web/phone.mjs";
+import { PHONE, launch, newGamePastTheAdvert, root, serve, settle } from "../../tests/web/phone.mjs";
 
 const { values: opts } = parseArgs({
   options: {
@@ -84,15 +84,7 @@ try {
   await page.waitForFunction(() => window.tobira !== undefined, { timeout: 30000 });
   await page.waitForFunction(() => window.tobira.preloaded(), { timeout: 60000, polling: 500 });
   await report(browser, page, "title, every picture loaded");
-  for (let i = 0; i < 2; i++) {
-    const c = await page.evaluate(() => window.tobira.objectCentre("Btn_Title_NewGame"));
-    if (c) await page.touchscreen.tap(c.x, c.y);
-    await settle(400);
-  }
-  await page.waitForFunction(() => (window.tobira.adverts() & 2) !== 0, { timeout: 20000 });
-  const close = await page.evaluate(() => window.tobira.pictureCentre("ads/close.svg"));
-  await page.touchscreen.tap(close.x, close.y);
-  await page.waitForFunction(() => (window.tobira.adverts() & 2) === 0, { timeout: 10000 });
+  await newGamePastTheAdvert(page);
   // The game scene comes a few seconds after the start, behind its fade.
   await page.waitForFunction(() => window.tobira.objectCentre("Btn_Hud_Right") !== null, { timeout: 30000, polling: 200 });
   await settle(3000);

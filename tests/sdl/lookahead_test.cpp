@@ -9,39 +9,15 @@
 #include <chrono>
 #include <thread>
 
+#include "../shell/live_game.h"
 #include "sdl/picture_cache.h"
 #include "sdl/screen.h"
 
 namespace tobira::sdl {
 namespace {
 
-const std::string kGameContent = std::string(TOBIRA_SOURCE_DIR) + "/content";
-
-struct LiveGame {
-  explicit LiveGame(const std::string& scene) {
-    HostOptions o;
-    o.contentDir = kGameContent;
-    host = std::make_unique<Host>(std::move(o));
-    host->loadSceneNow(scene);
-  }
-  void seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60); ++i) host->frame();
-  }
-  // The same walk a tap on the back button or a hotspot makes: the view's name, then Display.
-  void goTo(const std::string& view) {
-    Component* move = host->findComponent("MoveManager", nullptr);
-    ASSERT_NE(move, nullptr);
-    *static_cast<std::string*>(move->descriptor().findField("wallNo")->address(*move)) = view;
-    move->descriptor().findHandler("Display")->invoke(*move);
-    seconds(0.5);
-  }
-  void tap(const std::string& button) {
-    SceneObject b = host->find(button);
-    ASSERT_TRUE(b) << button;
-    host->tap(host->worldRect(b).centre());
-  }
-  std::unique_ptr<Host> host;
-};
+using test::kGameContent;
+using test::LiveGame;
 
 // Through the window's own path: what a look ahead made for a scene not loaded yet becomes a
 // texture and outlives the scene change.

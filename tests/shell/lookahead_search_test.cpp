@@ -6,29 +6,16 @@
 
 #include <algorithm>
 
+#include "live_game.h"
+
 namespace tobira {
 namespace {
 
-const std::string kGameContent = std::string(TOBIRA_SOURCE_DIR) + "/content";
+using test::kGameContent;
 
-struct LiveGame {
-  explicit LiveGame(const std::string& scene) {
-    HostOptions o;
-    o.contentDir = kGameContent;
-    host = std::make_unique<Host>(std::move(o));
-    host->loadSceneNow(scene);
-  }
-  void seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60); ++i) host->frame();
-  }
-  // The same walk a tap on the back button or a hotspot makes: the view's name, then Display.
-  void goTo(const std::string& view) {
-    Component* move = host->findComponent("MoveManager", nullptr);
-    ASSERT_NE(move, nullptr);
-    *static_cast<std::string*>(move->descriptor().findField("wallNo")->address(*move)) = view;
-    move->descriptor().findHandler("Display")->invoke(*move);
-    seconds(0.5);
-  }
+// The live game, and what a look ahead from where it stands wants: each picture at its size.
+struct LiveGame : test::LiveGame {
+  using test::LiveGame::LiveGame;
   std::vector<std::string> wanted() {
     GameSnapshot s;
     EXPECT_TRUE(s.takeGame(*host));
@@ -39,12 +26,6 @@ struct LiveGame {
       out.push_back(w.picture + " " + std::to_string(w.size.width) + "x" + std::to_string(w.size.height));
     return out;
   }
-  void tap(const std::string& button) {
-    SceneObject b = host->find(button);
-    ASSERT_TRUE(b) << button;
-    host->tap(host->worldRect(b).centre());
-  }
-  std::unique_ptr<Host> host;
 };
 
 bool has(const std::vector<std::string>& v, const std::string& s) {

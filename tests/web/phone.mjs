@@ -62,6 +62,20 @@ export function launch(extraArgs = []) {
 
 export const settle = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// From the title into the game as a player goes: new game (the title's wall takes a second tap),
+// then the interstitial it brings closed by its button.
+export async function newGamePastTheAdvert(page) {
+  for (let i = 0; i < 2; i++) {
+    const c = await page.evaluate(() => window.tobira.objectCentre("Btn_Title_NewGame"));
+    if (c) await page.touchscreen.tap(c.x, c.y);
+    await settle(400);
+  }
+  await page.waitForFunction(() => (window.tobira.adverts() & 2) !== 0, { timeout: 20000 });
+  const close = await page.evaluate(() => window.tobira.pictureCentre("ads/close.svg"));
+  await page.touchscreen.tap(close.x, close.y);
+  await page.waitForFunction(() => (window.tobira.adverts() & 2) === 0, { timeout: 10000 });
+}
+
 // Runs in the page before its own code: keeps count of the animation frames asked for and not yet
 // run, whoever asked.
 export function countFrames() {
