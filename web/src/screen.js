@@ -1,6 +1,12 @@
 // Fits the portrait game canvas into the safe part of the screen, letterboxed, at the device's
-// own pixel density, and maps touches to canvas points. The drawing surface covers the whole
-// safe area, bars included, so that the game can paint them too.
+// own pixel density up to MAX_DENSITY, and maps touches to canvas points. The drawing surface
+// covers the whole safe area, bars included, so that the game can paint them too.
+
+// Surface pixels per CSS pixel at most. The game's pictures are drawn for a 720-unit-wide canvas,
+// which a phone at 2x already shows at more than one pixel a unit; a 3x surface looks the same to
+// the eye but costs 2.25 times the memory in the canvas, the compositor's copies of it and every
+// cached raster. The browser scales the surface up to the screen.
+export const MAX_DENSITY = 2;
 
 export class Screen {
   constructor(surface, stage, width, height, onResize) {
@@ -30,7 +36,7 @@ export class Screen {
 
   fit() {
     this.watchDensity();
-    const dpr = window.devicePixelRatio || 1;
+    const dpr = Math.min(MAX_DENSITY, window.devicePixelRatio || 1);
     const cssW = Math.max(1, this.stage.clientWidth);
     const cssH = Math.max(1, this.stage.clientHeight);
     const pxW = Math.max(1, Math.round(cssW * dpr));
