@@ -8,9 +8,10 @@ import * as R from "./records.js";
 export const FONT_FAMILY = "Tobira Sans";
 // DejaVu Sans' vertical metrics, in ems: ascent, descent (line height is their sum).
 const ASCENT = 0.928, DESCENT = 0.236;
-// Bytes of rasterised pictures kept between draws: the view on screen and the last one or two.
-// Another view's are made again from its loaded picture when it is entered.
-const RASTER_BUDGET = 24 * 1024 * 1024;
+// Rasterised pictures kept between draws, in drawing surfaces' worth of bytes: the view on screen
+// and the last one or two. Another view's are made again from its loaded picture when it is
+// entered.
+const RASTER_SURFACES = 2;
 // A frame whose pictures are still loading leaves the last one on screen this long at most, so a
 // view never shows without its pictures; past that it shows what it has.
 const HOLD_MS = 3000;
@@ -190,11 +191,12 @@ export class Painter {
   }
 
   evict() {
-    if (this.rasterBytes <= RASTER_BUDGET) return;
+    const budget = RASTER_SURFACES * this.ctx.canvas.width * this.ctx.canvas.height * 4;
+    if (this.rasterBytes <= budget) return;
     // Oldest first, never what this draw used.
     const entries = [...this.rasters.entries()].sort((a, b) => a[1].used - b[1].used);
     for (const [key, e] of entries) {
-      if (this.rasterBytes <= RASTER_BUDGET || e.used === this.draws) break;
+      if (this.rasterBytes <= budget || e.used === this.draws) break;
       this.forget(key, e);
     }
   }
