@@ -115,6 +115,7 @@ class StateCodec {
 
  private:
   enum class Kind : std::uint8_t { Int, Bool, Float, IntArray, FloatArray, Text, TextArray, Object };
+  static constexpr std::uint32_t kObjectWords = 9;  // shown, x, y, z, picture, r, g, b, a
   struct Slot {
     Kind kind;
     void* at = nullptr;        // field storage
