@@ -10,10 +10,11 @@ namespace tobira::explore {
 
 // What the search must know of a game beyond its scenes: where the view and the selection live,
 // when input is blocked, what counts as the ending, what only looks or counts (left out of the
-// state), its devices and its locks. The shipped game's are built in; a content folder may bring
-// its own in `explore.json` (the fixtures do).
+// state), its devices and its locks. A content folder may bring its own in `explore.json` (the
+// fixtures do); else they are the shipped game's, which the game gives in the same form
+// (game::exploreRules).
 struct Rules {
-  std::string scene = "GameScene";
+  std::string scene;                       // the scene searched, from its first frame
   std::string viewField;                   // a text or int field: the view shown
   std::string selectedField;               // an int field: the selected item (slot), 0 for none
   std::vector<std::string> blockedFields;  // int fields: input is blocked while one is not 0
@@ -56,8 +57,6 @@ struct Rules {
   bool hints = false;  // the scene has the hint panel: check a goal in every state
 };
 
-// The shipped game's rules.
-Rules gameRules();
 // `explore.json` of DIR when there is one, else the shipped game's; a std::runtime_error naming
 // the file and the problem when it does not read.
 Rules rulesFor(const std::string& contentDir);

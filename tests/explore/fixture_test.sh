@@ -41,4 +41,11 @@ refused --content "$src/tests/fixtures/explore" --seconds soon
 refused --content "$src/tests/fixtures/content"
 refused --content "$work/nowhere"
 refused --content "$src/tests/fixtures/explore" --out "$work/nowhere/report.txt"
+# Rules that do not read: a misspelt key (else a rule silently left out), no scene to search.
+cp -r "$src/tests/fixtures/explore" "$work/misspelt"
+sed -i 's/"endedValue"/"endValue"/' "$work/misspelt/explore.json"
+refused --content "$work/misspelt"
+cp -r "$src/tests/fixtures/explore" "$work/sceneless"
+sed -i '/"scene"/d' "$work/sceneless/explore.json"
+refused --content "$work/sceneless"
 echo "passed"
