@@ -44,19 +44,12 @@ Worker::Worker(const Options& o, const Rules& r, KeyTable& keys, DeviceCache& ca
   codec_ = std::make_unique<StateCodec>(*host_, r, keys);
   bool ended = false;
   if (codec_->liveBlocked() || codec_->liveUnderWay()) startFrames_ += settle(calm_, &ended);
-  std::string error;
-  move_ = host_->findComponent("MoveManager", &error);
-  items_ = host_->findComponent("ItemManager", &error);
+  controllers_ = guide::controllersOf(*host_);
   if (r.hints) {
-    Component* panel = host_->findComponent("HintPanel", &error);
-    if (!panel) throw std::runtime_error("the hint panel is missing: " + error);
-    auto texts = [&](const char* name) {
-      const FieldInfo* f = panel->descriptor().findField(name);
-      return *static_cast<Array<std::string>*>(f->address(*panel));
-    };
-    done_ = guide::parseConditions(*panel, "doneWhen", texts("doneWhen"));
-    available_ = guide::parseConditions(*panel, "availableWhen", texts("availableWhen"));
-    goals_ = texts("goals").items();
+    for (Component* c : host_->components())
+      if ((hints_ = dynamic_cast<guide::HintPanel*>(c))) break;
+    if (!hints_) throw std::runtime_error("the hint panel is missing from scene " + r.scene);
+    goals_ = hints_->goals.items();
   }
   for (const Rules::Lock& l : r.locks) {
     lockWords_.push_back(codec_->intWord(l.flag));
@@ -300,12 +293,10 @@ void Worker::finish(Capture& c, const std::vector<Spot>*, Found& f) {
 
 Info Worker::info(const Capture& c) {
   Info i;
-  if (rules_.hints) {
-    for (std::size_t k = 0; k < done_.size(); ++k) {
-      bool done = done_[k].holds(move_, items_);
-      if (done) i.done |= std::uint64_t{1} << k;
-      if (i.goal < 0 && !done && available_[k].holds(move_, items_)) i.goal = static_cast<int>(k);
-    }
+  if (hints_) {
+    for (std::size_t k = 0; k < goals_.size(); ++k)
+      if (hints_->goalDone(k)) i.done |= std::uint64_t{1} << k;
+    i.goal = hints_->goalNow();
   }
   const std::string view = codec_->view(c);
   for (std::size_t k = 0; k < rules_.locks.size(); ++k) {
@@ -313,7 +304,9 @@ Info Worker::info(const Capture& c) {
     if (open) i.open |= 1u << k;
     const Rules::Lock& l = rules_.locks[k];
     bool inView = std::find(l.clueViews.begin(), l.clueViews.end(), view) != l.clueViews.end();
-    if (!open && inView && (clueWhen_[k].empty() || clueWhen_[k].holds(move_, items_))) i.clue |= 1u << k;
+    if (!open && inView &&
+        (clueWhen_[k].empty() || clueWhen_[k].holds(controllers_.move, controllers_.items)))
+      i.clue |= 1u << k;
   }
   return i;
 }

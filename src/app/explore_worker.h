@@ -12,6 +12,7 @@
 #include "app/explore.h"
 #include "app/explore_state.h"
 #include "guide/conditions.h"
+#include "guide/hint_panel.h"
 
 namespace tobira::explore {
 
@@ -196,9 +197,9 @@ class Worker {
   std::unique_ptr<Host> host_;
   std::unique_ptr<StateCodec> codec_;
   int startFrames_ = 0;
-  Component* move_ = nullptr;
-  Component* items_ = nullptr;
-  std::vector<guide::Condition> done_, available_, clueWhen_;
+  guide::Controllers controllers_;
+  const guide::HintPanel* hints_ = nullptr;  // when the rules ask for hints
+  std::vector<guide::Condition> clueWhen_;
   std::vector<std::string> goals_;
   std::vector<std::uint32_t> lockWords_;
   std::vector<std::uint32_t> skip_;

@@ -95,6 +95,15 @@ bool Condition::holds(Component* mm, Component* im) const {
   return false;
 }
 
+Controllers controllersOf(const GameHost& host) {
+  Controllers c;
+  for (Component* comp : host.components()) {
+    if (!c.move) c.move = dynamic_cast<game::MoveManager*>(comp);
+    if (!c.items) c.items = dynamic_cast<game::ItemManager*>(comp);
+  }
+  return c;
+}
+
 std::vector<Condition> parseConditions(const Component& owner, const char* field,
                                        const Array<std::string>& texts) {
   std::vector<Condition> out;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/component.h"
+#include "host/game_host.h"
 #include "host/object.h"
 
 namespace tobira::guide {
@@ -31,6 +32,13 @@ class Condition {
   };
   std::vector<std::vector<Term>> groups_;
 };
+
+// The controllers conditions read, as a host's scene has them (null where it has none).
+struct Controllers {
+  Component* move = nullptr;
+  Component* items = nullptr;
+};
+Controllers controllersOf(const GameHost& host);
 
 // Parses every entry of a text array field, naming the scene, object, field and entry on error.
 std::vector<Condition> parseConditions(const Component& owner, const char* field,

@@ -111,6 +111,10 @@ int HintPanel::chooseGoal() const {
   return -1;
 }
 
+bool HintPanel::goalDone(std::size_t k) const {
+  return done_.at(k).holds(move_.component<MoveManager>(), items_.component<game::ItemManager>());
+}
+
 int HintPanel::locksOpened() const {
   const MoveManager* mm = move_.component<MoveManager>();
   int n = 0;

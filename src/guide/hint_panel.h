@@ -45,6 +45,10 @@ class HintPanel : public Component {
   int goal() const { return goal_; }
   int hintsUsed() const { return used; }
   int locksOpened() const;
+  // For a search of the game's states: whether entry k is done, and the entry a hint would show
+  // (-1 for none), from the progress as it stands, without choosing it.
+  bool goalDone(std::size_t k) const;
+  int goalNow() const { return chooseGoal(); }
 
  private:
   int goal_ = -1;
