@@ -383,6 +383,86 @@ std::string withoutShapesOutside(std::string_view body, const Region& r) {
   return out;
 }
 
+// A plain number, nothing before or after it.
+bool plainNumber(std::string_view v, double* out) {
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *out);
+  return !v.empty() && ec == std::errc() && end == v.data() + v.size() && std::isfinite(*out);
+}
+
+// The body with each gradient's fractions of its shape's box written as percentages, which mean
+// the same: the rasterizer reads a bare "0.5" there as half a user unit, so a glow drawn as
+// cx="0.5" r="0.5" came out as nothing. Gradients in user units, or taking their units from
+// another gradient, stay as they are.
+std::string gradientFractionsAsPercentages(std::string_view body) {
+  std::string out;
+  std::size_t i = 0;
+  for (;;) {
+    std::size_t at = std::string_view::npos;
+    std::size_t nameLength = 0;
+    for (std::string_view name : {std::string_view("<radialGradient"), std::string_view("<linearGradient")}) {
+      const std::size_t found = body.find(name, i);
+      if (found < at) {
+        at = found;
+        nameLength = name.size();
+      }
+    }
+    if (at == std::string_view::npos) break;
+    std::size_t close = std::string_view::npos;
+    char quote = 0;
+    for (std::size_t k = at + nameLength; k < body.size(); ++k) {
+      if (quote) {
+        if (body[k] == quote) quote = 0;
+      } else if (body[k] == '"' || body[k] == '\'') {
+        quote = body[k];
+      } else if (body[k] == '>') {
+        close = k;
+        break;
+      }
+    }
+    if (close == std::string_view::npos) break;
+    std::string_view inner = body.substr(at + nameLength, close - at - nameLength);
+    const bool selfClosing = !inner.empty() && inner.back() == '/';
+    if (selfClosing) inner.remove_suffix(1);
+    bool complete;
+    const std::vector<Attribute> all = attributes(inner, &complete);
+    bool fractions = complete;
+    for (const Attribute& a : all)
+      if ((a.name == "gradientUnits" && a.value != "objectBoundingBox") || a.name == "href" ||
+          a.name == "xlink:href")
+        fractions = false;
+    out += body.substr(i, at - i);
+    if (!fractions) {
+      out += body.substr(at, close + 1 - at);
+    } else {
+      out += body.substr(at, nameLength);
+      for (const Attribute& a : all) {
+        double v;
+        const bool fraction =
+            (a.name == "cx" || a.name == "cy" || a.name == "r" || a.name == "fx" || a.name == "fy" ||
+             a.name == "x1" || a.name == "y1" || a.name == "x2" || a.name == "y2") &&
+            plainNumber(a.value, &v);
+        out += " ";
+        out += a.name;
+        out += "=";
+        out += a.quote;
+        if (fraction) {
+          char buf[48];
+          std::snprintf(buf, sizeof buf, "%.6g%%", v * 100);
+          out += buf;
+        } else {
+          out += a.value;
+        }
+        out += a.quote;
+      }
+      out += selfClosing ? "/>" : ">";
+    }
+    i = close + 1;
+  }
+  out += body.substr(i);
+  return out;
+}
+
 // Whether shapes may be judged by their own attributes alone: nothing on the root or in a style
 // sheet can give them a stroke or move them.
 bool plainRoot(std::string_view doc, const std::vector<Attribute>& rootAttributes) {
@@ -509,10 +589,9 @@ std::string fitSvgPart(std::string_view doc, int fullWidth, int fullHeight, SvgP
   out += tag;
   // A part parses and draws only what shows in it: the rasterizer visits every row of the
   // picture for every shape, wherever the shape lies.
-  if (region)
-    out += withoutShapesOutside(doc.substr(end + 1), *region);
-  else
-    out += doc.substr(end + 1);
+  const std::string body =
+      region ? withoutShapesOutside(doc.substr(end + 1), *region) : std::string(doc.substr(end + 1));
+  out += gradientFractionsAsPercentages(body);
   return out;
 }
 

@@ -1,4 +1,5 @@
-// Makes an SVG document fill a given pixel size exactly, as an image stretches its picture.
+// Makes an SVG document fill a given pixel size exactly, as an image stretches its picture, in
+// words the rasterizer reads as a browser does.
 #pragma once
 #include <string>
 #include <string_view>
@@ -6,8 +7,9 @@
 namespace tobira::sdl {
 
 // The document with its root element sized `width` x `height` and told not to keep its aspect
-// ratio (a viewBox is added from the old size when there is none). Empty when no <svg> root
-// element is found.
+// ratio (a viewBox is added from the old size when there is none), and its gradients' fractions
+// of their shapes' boxes written as percentages, which the rasterizer reads right. Empty when no
+// <svg> root element is found.
 std::string fitSvg(std::string_view document, int width, int height);
 
 // A region of pixels of a picture drawn at a full size.

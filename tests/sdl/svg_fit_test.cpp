@@ -30,6 +30,36 @@ TEST(SvgFitTest, RootIsSizedAndStretchedWithTheRestUntouched) {
   for (const Case& c : cases) EXPECT_EQ(fitSvg(c.in, 40, 20), c.out) << c.what;
 }
 
+// A gradient's fractions of its shape's box become percentages; one in user units, one that takes
+// its units from another, and every other number stay as written.
+TEST(SvgFitTest, GradientFractionsBecomePercentages) {
+  struct Case {
+    const char* what;
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"a radial glow", R"(<radialGradient id="g" cx="0.5" cy='0.5' r="0.5" fx="+0.25"><stop offset="0.5"/>)",
+       R"(<radialGradient id="g" cx="50%" cy='50%' r="50%" fx="25%"><stop offset="0.5"/>)"},
+      {"a linear one, closed at once", R"(<linearGradient x1="0" y1="0" x2="1" y2="0.3333333"/>)",
+       R"(<linearGradient x1="0%" y1="0%" x2="100%" y2="33.3333%"/>)"},
+      {"said to be of the box", R"(<radialGradient gradientUnits="objectBoundingBox" r="1">)",
+       R"(<radialGradient gradientUnits="objectBoundingBox" r="100%">)"},
+      {"percentages and units kept", R"(<radialGradient cx="50%" cy="3px" r="1e">)",
+       R"(<radialGradient cx="50%" cy="3px" r="1e">)"},
+      {"user units", R"(<radialGradient gradientUnits="userSpaceOnUse" cx="0.5" r="0.5">)",
+       R"(<radialGradient gradientUnits="userSpaceOnUse" cx="0.5" r="0.5">)"},
+      {"units from another", R"(<radialGradient href="#g" cx="0.5">)",
+       R"(<radialGradient href="#g" cx="0.5">)"},
+      {"an unclosed quote", R"(<radialGradient cx="0.5 r="0.5"/>)", R"(<radialGradient cx="0.5 r="0.5"/>)"},
+  };
+  const std::string root = R"(<svg viewBox="0 0 2 2" width="40" height="20" preserveAspectRatio="none">)";
+  for (const Case& c : cases)
+    EXPECT_EQ(fitSvg(std::string(R"(<svg viewBox="0 0 2 2">)") + c.in + "</svg>", 40, 20),
+              root + c.out + "</svg>")
+        << c.what;
+}
+
 // A part keeps the scale of the whole: its viewBox is the region of the old one it shows.
 TEST(SvgFitTest, APartCutsTheViewBox) {
   struct Case {

@@ -89,6 +89,26 @@ TEST(SvgRasterTest, BandsAndPartsMatchTheWhole) {
   }
 }
 
+// A glow drawn as the content draws it (a gradient in fractions of its circle's box) shows: its
+// middle is its first stop over the white, its rim clear of it.
+TEST(SvgRasterTest, AGradientInFractionsOfItsBoxShows) {
+  const char* doc =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><defs>)"
+      R"(<radialGradient id="g" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#F00" stop-opacity="0.6"/>)"
+      R"(<stop offset="1" stop-color="#F00" stop-opacity="0"/></radialGradient></defs>)"
+      R"s(<rect width="100" height="100" fill="#FFF"/><circle cx="50" cy="50" r="40" fill="url(#g)"/></svg>)s";
+  for (int threads : {1, 0}) {
+    SurfacePtr s(rasterizeSvg(doc, 100, 100, {0, 0, 100, 100}, threads));
+    ASSERT_TRUE(s) << SDL_GetError();
+    auto at = [&](int x, int y) {
+      return static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    };
+    EXPECT_EQ(at(50, 50)[0], 255);
+    EXPECT_NEAR(at(50, 50)[1], 102, 3) << threads << " threads";
+    EXPECT_NEAR(at(50, 89)[1], 255, 12) << threads << " threads";
+  }
+}
+
 // Callers at once, some drawing ahead of need (as the look-ahead worker does), all finish with
 // their own pictures.
 TEST(SvgRasterTest, CallersAtOnceGetTheirOwnPictures) {
