@@ -22,6 +22,22 @@ bool isSpace(char c) {
   return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
+// Where the tag that starts before `from` ends: its '>' outside quotes, or npos.
+std::size_t tagEnd(std::string_view doc, std::size_t from) {
+  char quote = 0;
+  for (std::size_t i = from; i < doc.size(); ++i) {
+    const char c = doc[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // The root element's start tag: from "<svg" to its closing '>', quotes respected.
 bool findRoot(std::string_view doc, std::size_t* begin, std::size_t* end) {
   std::size_t at = 0;
@@ -31,20 +47,9 @@ bool findRoot(std::string_view doc, std::size_t* begin, std::size_t* end) {
     at = after;
   }
   if (at == std::string_view::npos) return false;
-  char quote = 0;
-  for (std::size_t i = at + 4; i < doc.size(); ++i) {
-    char c = doc[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      *begin = at;
-      *end = i;  // at the '>'
-      return true;
-    }
-  }
-  return false;
+  *begin = at;
+  *end = tagEnd(doc, at + 4);  // at the '>'
+  return *end != std::string_view::npos;
 }
 
 // `complete` tells whether every attribute could be read (an unquoted value stops the reading).
@@ -349,19 +354,9 @@ std::string withoutShapesOutside(std::string_view body, const Region& r) {
     } else if (body.compare(lt, 2, "<?") == 0) {
       next = skipTo(lt + 2, "?>");
     } else {
-      char quote = 0;
-      next = std::string_view::npos;
-      for (std::size_t k = lt + 1; k < body.size(); ++k) {
-        if (quote) {
-          if (body[k] == quote) quote = 0;
-        } else if (body[k] == '"' || body[k] == '\'') {
-          quote = body[k];
-        } else if (body[k] == '>') {
-          next = k + 1;
-          break;
-        }
-      }
+      next = tagEnd(body, lt + 1);
       if (next == std::string_view::npos) return std::string(body);
+      ++next;
       const std::string_view tag = body.substr(lt + 1, next - lt - 2);
       if (!tag.empty() && tag.front() == '/') {
         if (--depth < 0) break;  // the root's end: the rest stays as it is
@@ -408,18 +403,7 @@ std::string gradientFractionsAsPercentages(std::string_view body) {
       }
     }
     if (at == std::string_view::npos) break;
-    std::size_t close = std::string_view::npos;
-    char quote = 0;
-    for (std::size_t k = at + nameLength; k < body.size(); ++k) {
-      if (quote) {
-        if (body[k] == quote) quote = 0;
-      } else if (body[k] == '"' || body[k] == '\'') {
-        quote = body[k];
-      } else if (body[k] == '>') {
-        close = k;
-        break;
-      }
-    }
+    const std::size_t close = tagEnd(body, at + nameLength);
     if (close == std::string_view::npos) break;
     std::string_view inner = body.substr(at + nameLength, close - at - nameLength);
     const bool selfClosing = !inner.empty() && inner.back() == '/';
