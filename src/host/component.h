@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "host/array.h"
@@ -215,6 +216,10 @@ void invokeMember(Component& c) {
   using C = typename MemberOwner<decltype(M)>::type;
   (static_cast<C&>(c).*M)();
 }
+template <class C, auto M, int Arg>
+void invokeMemberWith(Component& c) {
+  (static_cast<C&>(c).*M)(Arg);
+}
 [[noreturn]] void throwUnknownStep(const std::string& typeName);
 }  // namespace detail
 
@@ -298,6 +303,13 @@ class Binder {
     d_.addHandler({name, &detail::invokeMember<M>});
     return *this;
   }
+  // A row of buttons that differ only in their number: handlers `prefix`1 ... `prefix`N, the
+  // k-th calling M(k - 1).
+  template <void (T::*M)(int), int N>
+  Binder& numberedHandlers(std::string_view prefix) {
+    addNumbered<M>(prefix, std::make_integer_sequence<int, N>{});
+    return *this;
+  }
   template <void (T::*M)()>
   Binder& step(const char* name) {
     d_.addStep({name, &detail::invokeMember<M>});
@@ -305,6 +317,10 @@ class Binder {
   }
 
  private:
+  template <void (T::*M)(int), int... K>
+  void addNumbered(std::string_view prefix, std::integer_sequence<int, K...>) {
+    (d_.addHandler({std::string(prefix) + std::to_string(K + 1), &detail::invokeMemberWith<T, M, K>}), ...);
+  }
   template <class F, class B>
   Binder& addField(const char* name, F B::*member, std::size_t least, bool isPublic) {
     static_assert(std::is_base_of_v<B, T>, "a field of another type");

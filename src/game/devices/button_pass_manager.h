@@ -53,28 +53,8 @@ class ButtonPassManager : public Component {
   // ---- Dial sets: a dial's face is the picture it shows, compared with its set's face array.
   Array<SceneObject> Change1_Go{5}, Change2_Go{4}, Change3_Go{5}, Change4_Go{4}, Change5_Go{4};
   Array<Picture> Change1_Sp{8}, Change2_Sp{6}, Change3_Sp{6}, Change4_Sp{8}, Change5_Sp{6};
-
-  void APush_Change1_1();
-  void APush_Change1_2();
-  void APush_Change1_3();
-  void APush_Change1_4();
-  void APush_Change1_5();
-  void APush_Change2_1();
-  void APush_Change2_2();
-  void APush_Change2_3();
-  void APush_Change2_4();
-  void APush_Change3_1();
-  void APush_Change3_2();
-  void APush_Change3_3();
-  void APush_Change3_4();
-  void APush_Change3_5();
-  void APush_Change4_1();
-  void APush_Change4_2();
-  void APush_Change4_3();
-  void Push_Change5_1();
-  void Push_Change5_2();
-  void Push_Change5_3();
-  void Push_Change5_4();
+  // The dials' buttons, bound by number (dial_sets.cpp): APush_Change1_1 ... APush_Change1_5,
+  // APush_Change2_1 ... _4, APush_Change3_1 ... _5, APush_Change4_1 ... _3, Push_Change5_1 ... _4.
 
   // ---- Gear and push-button sequences: busy while the picture is not entry 0 of its array.
   SceneObject Gia_Go;
@@ -98,29 +78,8 @@ class ButtonPassManager : public Component {
 
   // ---- Step pads
   Array<SceneObject> Tika1_Go{6}, Tika2_Go{6}, Tika3_Go{6}, Tika4_Go{6};
-
-  void APush_Tika1_1();
-  void APush_Tika1_2();
-  void APush_Tika1_3();
-  void APush_Tika1_4();
-  void Push_Tika2_1();
-  void Push_Tika2_2();
-  void Push_Tika2_3();
-  void Push_Tika2_4();
-  void Push_Tika2_5();
-  void Push_Tika2_6();
-  void Push_Tika3_1();
-  void Push_Tika3_2();
-  void Push_Tika3_3();
-  void Push_Tika3_4();
-  void Push_Tika3_5();
-  void Push_Tika3_6();
-  void Push_Tika4_1();
-  void Push_Tika4_2();
-  void Push_Tika4_3();
-  void Push_Tika4_4();
-  void Push_Tika4_5();
-  void Push_Tika4_6();
+  // The pads' buttons, bound by number (step_pads.cpp): APush_Tika1_1 ... APush_Tika1_4,
+  // Push_Tika2_1 ... _6, Push_Tika3_1 ... _6, Push_Tika4_1 ... _6.
 
   // ---- Tile sets: every tile turns through a face array of its own.
   static constexpr int kTiles = 4;
@@ -131,49 +90,17 @@ class ButtonPassManager : public Component {
   Array<Picture> Iroiro2_1_Sp{kTileFaces}, Iroiro2_2_Sp{kTileFaces};
   Array<Picture> Iroiro3_1_Sp{kTileFaces}, Iroiro3_2_Sp{kTileFaces}, Iroiro3_3_Sp{kTileFaces},
       Iroiro3_4_Sp{kTileFaces};
+  // The tiles' buttons, bound by number (tile_sets.cpp): APush_Iroiro1_1 ... APush_Iroiro1_4,
+  // APush_Iroiro2_1 ... _2, Push_Iroiro3_1 ... _4.
 
-  void APush_Iroiro1_1();
-  void APush_Iroiro1_2();
-  void APush_Iroiro1_3();
-  void APush_Iroiro1_4();
-  void APush_Iroiro2_1();
-  void APush_Iroiro2_2();
-  void Push_Iroiro3_1();
-  void Push_Iroiro3_2();
-  void Push_Iroiro3_3();
-  void Push_Iroiro3_4();
   // Puts set 2 back on its first faces; the back button calls it when leaving its close-up.
   void Iroiro2_Miss();
 
   // ---- Light panels: the integer arrays are the state, the objects only show it.
   Array<int> Tentou1_In{7}, Tentou2_In{6}, Tentou3_In{6}, Tentou4_In{6};
   Array<SceneObject> Tentou1_Go{7}, Tentou2_Go{6}, Tentou3_Go{6}, Tentou4_Go{6};
-
-  void APush_Tentou1_1();
-  void APush_Tentou1_2();
-  void APush_Tentou1_3();
-  void APush_Tentou1_4();
-  void APush_Tentou1_5();
-  void APush_Tentou1_6();
-  void APush_Tentou1_7();
-  void Push_Tentou2_1();
-  void Push_Tentou2_2();
-  void Push_Tentou2_3();
-  void Push_Tentou2_4();
-  void Push_Tentou2_5();
-  void Push_Tentou2_6();
-  void Push_Tentou3_1();
-  void Push_Tentou3_2();
-  void Push_Tentou3_3();
-  void Push_Tentou3_4();
-  void Push_Tentou3_5();
-  void Push_Tentou3_6();
-  void Push_Tentou4_1();
-  void Push_Tentou4_2();
-  void Push_Tentou4_3();
-  void Push_Tentou4_4();
-  void Push_Tentou4_5();
-  void Push_Tentou4_6();
+  // The lights' buttons, bound by number (light_panels.cpp): APush_Tentou1_1 ... APush_Tentou1_7,
+  // Push_Tentou2_1 ... _6, Push_Tentou3_1 ... _6, Push_Tentou4_1 ... _6.
 
  private:
   // ---- Shared (private)
@@ -225,6 +152,8 @@ class ButtonPassManager : public Component {
   struct TileSet;
   static const TileSet kTileSets[3];
   void tapTile(const TileSet& set, int tile);
+  template <int S>
+  void tapTileIn(int tile);             // a tap on tile `tile` of set S
   void checkTiles(const TileSet& set);  // the solved signal when every tile shows its target face
   // Turns a tile to its next face among the first `faces` entries of its array.
   static void turnTile(SceneObject tile, const Array<Picture>& faces, int count);

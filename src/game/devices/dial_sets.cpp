@@ -39,27 +39,11 @@ void ButtonPassManager::bindDials(Binder<ButtonPassManager>& b) {
   TOBIRA_FIELD(b, B, Change3_Sp, kDialSets[2].faceCount);
   TOBIRA_FIELD(b, B, Change4_Sp, kDialSets[3].faceCount);
   TOBIRA_FIELD(b, B, Change5_Sp, kDialSets[4].faceCount);
-  TOBIRA_HANDLER(b, B, APush_Change1_1);
-  TOBIRA_HANDLER(b, B, APush_Change1_2);
-  TOBIRA_HANDLER(b, B, APush_Change1_3);
-  TOBIRA_HANDLER(b, B, APush_Change1_4);
-  TOBIRA_HANDLER(b, B, APush_Change1_5);
-  TOBIRA_HANDLER(b, B, APush_Change2_1);
-  TOBIRA_HANDLER(b, B, APush_Change2_2);
-  TOBIRA_HANDLER(b, B, APush_Change2_3);
-  TOBIRA_HANDLER(b, B, APush_Change2_4);
-  TOBIRA_HANDLER(b, B, APush_Change3_1);
-  TOBIRA_HANDLER(b, B, APush_Change3_2);
-  TOBIRA_HANDLER(b, B, APush_Change3_3);
-  TOBIRA_HANDLER(b, B, APush_Change3_4);
-  TOBIRA_HANDLER(b, B, APush_Change3_5);
-  TOBIRA_HANDLER(b, B, APush_Change4_1);
-  TOBIRA_HANDLER(b, B, APush_Change4_2);
-  TOBIRA_HANDLER(b, B, APush_Change4_3);
-  TOBIRA_HANDLER(b, B, Push_Change5_1);
-  TOBIRA_HANDLER(b, B, Push_Change5_2);
-  TOBIRA_HANDLER(b, B, Push_Change5_3);
-  TOBIRA_HANDLER(b, B, Push_Change5_4);
+  b.numberedHandlers<&B::Change1_Change, 5>("APush_Change1_");
+  b.numberedHandlers<&B::Change2_Change, 4>("APush_Change2_");
+  b.numberedHandlers<&B::Change3_Change, 5>("APush_Change3_");
+  b.numberedHandlers<&B::Change4_Change, 3>("APush_Change4_");
+  b.numberedHandlers<&B::Change5_Change, 4>("Push_Change5_");
 }
 
 void ButtonPassManager::turnDial(const DialSet& set, int dial) {
@@ -96,70 +80,6 @@ void ButtonPassManager::Change4_Change(int chenge4No) {
 }
 void ButtonPassManager::Change5_Change(int chenge5No) {
   turnDial(kDialSets[4], chenge5No);
-}
-
-void ButtonPassManager::APush_Change1_1() {
-  Change1_Change(0);
-}
-void ButtonPassManager::APush_Change1_2() {
-  Change1_Change(1);
-}
-void ButtonPassManager::APush_Change1_3() {
-  Change1_Change(2);
-}
-void ButtonPassManager::APush_Change1_4() {
-  Change1_Change(3);
-}
-void ButtonPassManager::APush_Change1_5() {
-  Change1_Change(4);
-}
-void ButtonPassManager::APush_Change2_1() {
-  Change2_Change(0);
-}
-void ButtonPassManager::APush_Change2_2() {
-  Change2_Change(1);
-}
-void ButtonPassManager::APush_Change2_3() {
-  Change2_Change(2);
-}
-void ButtonPassManager::APush_Change2_4() {
-  Change2_Change(3);
-}
-void ButtonPassManager::APush_Change3_1() {
-  Change3_Change(0);
-}
-void ButtonPassManager::APush_Change3_2() {
-  Change3_Change(1);
-}
-void ButtonPassManager::APush_Change3_3() {
-  Change3_Change(2);
-}
-void ButtonPassManager::APush_Change3_4() {
-  Change3_Change(3);
-}
-void ButtonPassManager::APush_Change3_5() {
-  Change3_Change(4);
-}
-void ButtonPassManager::APush_Change4_1() {
-  Change4_Change(0);
-}
-void ButtonPassManager::APush_Change4_2() {
-  Change4_Change(1);
-}
-void ButtonPassManager::APush_Change4_3() {
-  Change4_Change(2);
-}
-void ButtonPassManager::Push_Change5_1() {
-  Change5_Change(0);
-}
-void ButtonPassManager::Push_Change5_2() {
-  Change5_Change(1);
-}
-void ButtonPassManager::Push_Change5_3() {
-  Change5_Change(2);
-}
-void ButtonPassManager::Push_Change5_4() {
-  Change5_Change(3);
 }
 
 }  // namespace tobira::game

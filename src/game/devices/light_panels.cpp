@@ -33,31 +33,10 @@ void ButtonPassManager::bindLights(Binder<ButtonPassManager>& b) {
   TOBIRA_FIELD(b, B, Tentou2_Go, kLightPanels[1].count);
   TOBIRA_FIELD(b, B, Tentou3_Go, kLightPanels[2].count);
   TOBIRA_FIELD(b, B, Tentou4_Go, kLightPanels[3].count);
-  TOBIRA_HANDLER(b, B, APush_Tentou1_1);
-  TOBIRA_HANDLER(b, B, APush_Tentou1_2);
-  TOBIRA_HANDLER(b, B, APush_Tentou1_3);
-  TOBIRA_HANDLER(b, B, APush_Tentou1_4);
-  TOBIRA_HANDLER(b, B, APush_Tentou1_5);
-  TOBIRA_HANDLER(b, B, APush_Tentou1_6);
-  TOBIRA_HANDLER(b, B, APush_Tentou1_7);
-  TOBIRA_HANDLER(b, B, Push_Tentou2_1);
-  TOBIRA_HANDLER(b, B, Push_Tentou2_2);
-  TOBIRA_HANDLER(b, B, Push_Tentou2_3);
-  TOBIRA_HANDLER(b, B, Push_Tentou2_4);
-  TOBIRA_HANDLER(b, B, Push_Tentou2_5);
-  TOBIRA_HANDLER(b, B, Push_Tentou2_6);
-  TOBIRA_HANDLER(b, B, Push_Tentou3_1);
-  TOBIRA_HANDLER(b, B, Push_Tentou3_2);
-  TOBIRA_HANDLER(b, B, Push_Tentou3_3);
-  TOBIRA_HANDLER(b, B, Push_Tentou3_4);
-  TOBIRA_HANDLER(b, B, Push_Tentou3_5);
-  TOBIRA_HANDLER(b, B, Push_Tentou3_6);
-  TOBIRA_HANDLER(b, B, Push_Tentou4_1);
-  TOBIRA_HANDLER(b, B, Push_Tentou4_2);
-  TOBIRA_HANDLER(b, B, Push_Tentou4_3);
-  TOBIRA_HANDLER(b, B, Push_Tentou4_4);
-  TOBIRA_HANDLER(b, B, Push_Tentou4_5);
-  TOBIRA_HANDLER(b, B, Push_Tentou4_6);
+  b.numberedHandlers<&B::Tentou1_Change, 7>("APush_Tentou1_");
+  b.numberedHandlers<&B::Tentou2_Change, 6>("Push_Tentou2_");
+  b.numberedHandlers<&B::Tentou3_Change, 6>("Push_Tentou3_");
+  b.numberedHandlers<&B::Tentou4_Change, 6>("Push_Tentou4_");
 }
 
 // All four panels stop once lock 1 is open. A start value other than 0 or 1 toggles as "on" but
@@ -91,82 +70,6 @@ void ButtonPassManager::Tentou3_Change(int tentou3No) {
 }
 void ButtonPassManager::Tentou4_Change(int tentou4No) {
   toggleLight(kLightPanels[3], tentou4No);
-}
-
-void ButtonPassManager::APush_Tentou1_1() {
-  Tentou1_Change(0);
-}
-void ButtonPassManager::APush_Tentou1_2() {
-  Tentou1_Change(1);
-}
-void ButtonPassManager::APush_Tentou1_3() {
-  Tentou1_Change(2);
-}
-void ButtonPassManager::APush_Tentou1_4() {
-  Tentou1_Change(3);
-}
-void ButtonPassManager::APush_Tentou1_5() {
-  Tentou1_Change(4);
-}
-void ButtonPassManager::APush_Tentou1_6() {
-  Tentou1_Change(5);
-}
-void ButtonPassManager::APush_Tentou1_7() {
-  Tentou1_Change(6);
-}
-void ButtonPassManager::Push_Tentou2_1() {
-  Tentou2_Change(0);
-}
-void ButtonPassManager::Push_Tentou2_2() {
-  Tentou2_Change(1);
-}
-void ButtonPassManager::Push_Tentou2_3() {
-  Tentou2_Change(2);
-}
-void ButtonPassManager::Push_Tentou2_4() {
-  Tentou2_Change(3);
-}
-void ButtonPassManager::Push_Tentou2_5() {
-  Tentou2_Change(4);
-}
-void ButtonPassManager::Push_Tentou2_6() {
-  Tentou2_Change(5);
-}
-void ButtonPassManager::Push_Tentou3_1() {
-  Tentou3_Change(0);
-}
-void ButtonPassManager::Push_Tentou3_2() {
-  Tentou3_Change(1);
-}
-void ButtonPassManager::Push_Tentou3_3() {
-  Tentou3_Change(2);
-}
-void ButtonPassManager::Push_Tentou3_4() {
-  Tentou3_Change(3);
-}
-void ButtonPassManager::Push_Tentou3_5() {
-  Tentou3_Change(4);
-}
-void ButtonPassManager::Push_Tentou3_6() {
-  Tentou3_Change(5);
-}
-void ButtonPassManager::Push_Tentou4_1() {
-  Tentou4_Change(0);
-}
-void ButtonPassManager::Push_Tentou4_2() {
-  Tentou4_Change(1);
-}
-void ButtonPassManager::Push_Tentou4_3() {
-  Tentou4_Change(2);
-}
-void ButtonPassManager::Push_Tentou4_4() {
-  Tentou4_Change(3);
-}
-void ButtonPassManager::Push_Tentou4_5() {
-  Tentou4_Change(4);
-}
-void ButtonPassManager::Push_Tentou4_6() {
-  Tentou4_Change(5);
 }
 
 }  // namespace tobira::game

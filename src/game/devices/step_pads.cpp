@@ -52,99 +52,14 @@ void ButtonPassManager::bindStepPads(Binder<ButtonPassManager>& b) {
   TOBIRA_FIELD(b, B, Tika2_Go, kStepPads[1].markCount);
   TOBIRA_FIELD(b, B, Tika3_Go, kStepPads[2].markCount);
   TOBIRA_FIELD(b, B, Tika4_Go, kStepPads[3].markCount);
-  TOBIRA_HANDLER(b, B, APush_Tika1_1);
-  TOBIRA_HANDLER(b, B, APush_Tika1_2);
-  TOBIRA_HANDLER(b, B, APush_Tika1_3);
-  TOBIRA_HANDLER(b, B, APush_Tika1_4);
-  TOBIRA_HANDLER(b, B, Push_Tika2_1);
-  TOBIRA_HANDLER(b, B, Push_Tika2_2);
-  TOBIRA_HANDLER(b, B, Push_Tika2_3);
-  TOBIRA_HANDLER(b, B, Push_Tika2_4);
-  TOBIRA_HANDLER(b, B, Push_Tika2_5);
-  TOBIRA_HANDLER(b, B, Push_Tika2_6);
-  TOBIRA_HANDLER(b, B, Push_Tika3_1);
-  TOBIRA_HANDLER(b, B, Push_Tika3_2);
-  TOBIRA_HANDLER(b, B, Push_Tika3_3);
-  TOBIRA_HANDLER(b, B, Push_Tika3_4);
-  TOBIRA_HANDLER(b, B, Push_Tika3_5);
-  TOBIRA_HANDLER(b, B, Push_Tika3_6);
-  TOBIRA_HANDLER(b, B, Push_Tika4_1);
-  TOBIRA_HANDLER(b, B, Push_Tika4_2);
-  TOBIRA_HANDLER(b, B, Push_Tika4_3);
-  TOBIRA_HANDLER(b, B, Push_Tika4_4);
-  TOBIRA_HANDLER(b, B, Push_Tika4_5);
-  TOBIRA_HANDLER(b, B, Push_Tika4_6);
+  b.numberedHandlers<&B::pressPad<0>, 4>("APush_Tika1_");
+  b.numberedHandlers<&B::pressPad<1>, 6>("Push_Tika2_");
+  b.numberedHandlers<&B::pressPad<2>, 6>("Push_Tika3_");
+  b.numberedHandlers<&B::pressPad<3>, 6>("Push_Tika4_");
   b.step<&B::padRest<0>>("TIKA1_MODORU");
   b.step<&B::padRest<1>>("TIKA2_MODORU");
   b.step<&B::padRest<2>>("TIKA3_MODORU");
   b.step<&B::padRest<3>>("TIKA4_MODORU");
-}
-
-void ButtonPassManager::APush_Tika1_1() {
-  pressPad<0>(0);
-}
-void ButtonPassManager::APush_Tika1_2() {
-  pressPad<0>(1);
-}
-void ButtonPassManager::APush_Tika1_3() {
-  pressPad<0>(2);
-}
-void ButtonPassManager::APush_Tika1_4() {
-  pressPad<0>(3);
-}
-void ButtonPassManager::Push_Tika2_1() {
-  pressPad<1>(0);
-}
-void ButtonPassManager::Push_Tika2_2() {
-  pressPad<1>(1);
-}
-void ButtonPassManager::Push_Tika2_3() {
-  pressPad<1>(2);
-}
-void ButtonPassManager::Push_Tika2_4() {
-  pressPad<1>(3);
-}
-void ButtonPassManager::Push_Tika2_5() {
-  pressPad<1>(4);
-}
-void ButtonPassManager::Push_Tika2_6() {
-  pressPad<1>(5);
-}
-void ButtonPassManager::Push_Tika3_1() {
-  pressPad<2>(0);
-}
-void ButtonPassManager::Push_Tika3_2() {
-  pressPad<2>(1);
-}
-void ButtonPassManager::Push_Tika3_3() {
-  pressPad<2>(2);
-}
-void ButtonPassManager::Push_Tika3_4() {
-  pressPad<2>(3);
-}
-void ButtonPassManager::Push_Tika3_5() {
-  pressPad<2>(4);
-}
-void ButtonPassManager::Push_Tika3_6() {
-  pressPad<2>(5);
-}
-void ButtonPassManager::Push_Tika4_1() {
-  pressPad<3>(0);
-}
-void ButtonPassManager::Push_Tika4_2() {
-  pressPad<3>(1);
-}
-void ButtonPassManager::Push_Tika4_3() {
-  pressPad<3>(2);
-}
-void ButtonPassManager::Push_Tika4_4() {
-  pressPad<3>(3);
-}
-void ButtonPassManager::Push_Tika4_5() {
-  pressPad<3>(4);
-}
-void ButtonPassManager::Push_Tika4_6() {
-  pressPad<3>(5);
 }
 
 }  // namespace tobira::game

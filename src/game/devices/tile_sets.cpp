@@ -44,6 +44,11 @@ const B::TileSet B::kTileSets[3] = {
      &B::push2},
 };
 
+template <int S>
+void ButtonPassManager::tapTileIn(int tile) {
+  tapTile(kTileSets[S], tile);
+}
+
 void ButtonPassManager::bindTiles(Binder<ButtonPassManager>& b) {
   const TileSet &set1 = kTileSets[0], &set2 = kTileSets[1], &set3 = kTileSets[2];
   TOBIRA_FIELD(b, B, Iroiro1_Go, set1.tileCount);
@@ -59,16 +64,9 @@ void ButtonPassManager::bindTiles(Binder<ButtonPassManager>& b) {
   TOBIRA_FIELD(b, B, Iroiro3_2_Sp, set3.faceCount);
   TOBIRA_FIELD(b, B, Iroiro3_3_Sp, set3.faceCount);
   TOBIRA_FIELD(b, B, Iroiro3_4_Sp, set3.faceCount);
-  TOBIRA_HANDLER(b, B, APush_Iroiro1_1);
-  TOBIRA_HANDLER(b, B, APush_Iroiro1_2);
-  TOBIRA_HANDLER(b, B, APush_Iroiro1_3);
-  TOBIRA_HANDLER(b, B, APush_Iroiro1_4);
-  TOBIRA_HANDLER(b, B, APush_Iroiro2_1);
-  TOBIRA_HANDLER(b, B, APush_Iroiro2_2);
-  TOBIRA_HANDLER(b, B, Push_Iroiro3_1);
-  TOBIRA_HANDLER(b, B, Push_Iroiro3_2);
-  TOBIRA_HANDLER(b, B, Push_Iroiro3_3);
-  TOBIRA_HANDLER(b, B, Push_Iroiro3_4);
+  b.numberedHandlers<&B::tapTileIn<0>, 4>("APush_Iroiro1_");
+  b.numberedHandlers<&B::tapTileIn<1>, 2>("APush_Iroiro2_");
+  b.numberedHandlers<&B::tapTileIn<2>, 4>("Push_Iroiro3_");
   TOBIRA_HANDLER(b, B, Iroiro2_Miss);
   TOBIRA_STEP(b, B, Iroiro2_Miss);
   TOBIRA_STEP(b, B, Iroiro1_CHECK);
@@ -102,37 +100,6 @@ void ButtonPassManager::checkTiles(const TileSet& set) {
     if (!(tiles[k].picture() == (this->*set.faces[i])[set.target[i]])) return;
   }
   buttonNo = 1;
-}
-
-void ButtonPassManager::APush_Iroiro1_1() {
-  tapTile(kTileSets[0], 0);
-}
-void ButtonPassManager::APush_Iroiro1_2() {
-  tapTile(kTileSets[0], 1);
-}
-void ButtonPassManager::APush_Iroiro1_3() {
-  tapTile(kTileSets[0], 2);
-}
-void ButtonPassManager::APush_Iroiro1_4() {
-  tapTile(kTileSets[0], 3);
-}
-void ButtonPassManager::APush_Iroiro2_1() {
-  tapTile(kTileSets[1], 0);
-}
-void ButtonPassManager::APush_Iroiro2_2() {
-  tapTile(kTileSets[1], 1);
-}
-void ButtonPassManager::Push_Iroiro3_1() {
-  tapTile(kTileSets[2], 0);
-}
-void ButtonPassManager::Push_Iroiro3_2() {
-  tapTile(kTileSets[2], 1);
-}
-void ButtonPassManager::Push_Iroiro3_3() {
-  tapTile(kTileSets[2], 2);
-}
-void ButtonPassManager::Push_Iroiro3_4() {
-  tapTile(kTileSets[2], 3);
 }
 
 void ButtonPassManager::Iroiro1_CHECK() {
