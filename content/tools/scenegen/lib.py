@@ -88,28 +88,19 @@ class Scene:
     def picture(self, path):
         """Registers a picture, drawn by the art modules, and returns its path. Every distinct path
         is its own asset, so pictures compared by identity stay distinct."""
-        if not path.startswith("pictures/"):
-            path = "pictures/" + path
-        if not path.endswith(".svg"):
-            path += ".svg"
+        path = asset_path(path, "pictures/", ".svg")
         self.pictures[path] = None
         return path
 
     def svg(self, path, text):
         """Registers a picture drawn by the module itself (full SVG text) and returns its path."""
-        if not path.startswith("pictures/"):
-            path = "pictures/" + path
-        if not path.endswith(".svg"):
-            path += ".svg"
+        path = asset_path(path, "pictures/", ".svg")
         self.svgs[path] = text
         return path
 
     def sound(self, path):
         """Registers a sound, synthesised by the audio modules, and returns its path."""
-        if not path.startswith("sounds/"):
-            path = "sounds/" + path
-        if not path.endswith(".wav"):
-            path += ".wav"
+        path = asset_path(path, "sounds/", ".wav")
         self.sounds[path] = None
         return path
 
@@ -117,6 +108,15 @@ class Scene:
         top = [self.by_name[n] for n in self.on_top]
         roots = [o for o in self.roots if not any(o is t for t in top)] + top
         return {"canvas": self.canvas, "background": self.background, "objects": roots}
+
+
+def asset_path(path, folder, ending):
+    """An asset's path in the content: "door" or "pictures/door" -> "pictures/door.svg"."""
+    if not path.startswith(folder):
+        path = folder + path
+    if not path.endswith(ending):
+        path += ending
+    return path
 
 
 def image(picture, color=(1, 1, 1, 1), blocks_taps=False):
