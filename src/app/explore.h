@@ -73,9 +73,9 @@ struct Options {
 inline constexpr std::size_t kMostStates = 50'000'000;
 inline constexpr double kMostSeconds = 7 * 24 * 3600;
 
-// Runs the search and prints its report. Exit status: 0 complete and every property held, 1 a
-// dead end or another property failed, or the search stopped before it was complete; 2 bad input
-// (one line on `err`, before the search starts).
+// Runs the search and prints its report. Exit status: 0 nothing wrong found (the report says
+// whether the search was complete), 1 a dead end or another property failed; 2 bad input (one
+// line on `err`, before the search starts).
 int run(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tobira::explore
