@@ -1,58 +1,16 @@
 // ButtonPassManager's arrays: the shipped scene with one device array cut short is refused at
 // load, naming the field, before any tap could reach past its end.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "host/error.h"
-#include "host/host.h"
+#include "cut_scene.h"
 
 namespace tobira::game {
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kContent = fs::path(TOBIRA_SOURCE_DIR) / "content";
-
-nlohmann::json& deviceFields(nlohmann::json& scene) {
-  for (auto& o : scene["objects"])
-    if (o["name"] == "ButtonPassManager")
-      for (auto& c : o["components"])
-        if (c["type"] == "ButtonPassManager") return c["fields"];
-  throw std::runtime_error("no ButtonPassManager in the game scene");
-}
-
-// The loader's message for the shipped game scene with `field` cut to its first `length`
-// entries, or empty when the scene loads.
 std::string loadCut(const std::string& field, std::size_t length) {
-  const fs::path dir = fs::temp_directory_path() / ("tobira_device_arrays_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "scenes");
-  for (const char* assets : {"pictures", "sounds", "ads"})
-    if (fs::exists(kContent / assets)) fs::create_directory_symlink(kContent / assets, dir / assets);
-  std::ifstream in(kContent / "scenes" / "GameScene.json");
-  nlohmann::json scene = nlohmann::json::parse(in);
-  nlohmann::json& array = deviceFields(scene)[field];
-  array.erase(array.begin() + static_cast<long>(length), array.end());
-  std::ofstream(dir / "scenes" / "GameScene.json") << scene.dump(1);
-
-  std::string error;
-  {
-    HostOptions options;
-    options.contentDir = dir.string();
-    Host host(std::move(options));
-    try {
-      host.loadSceneNow("GameScene");
-    } catch (const ContentError& e) {
-      error = e.what();
-    }
-  }
-  fs::remove_all(dir);
-  return error;
+  return CutScene("ButtonPassManager", field, length).load();
 }
 
 TEST(DeviceArrays, SceneWithAShortDeviceArrayIsRefusedNamingTheField) {
