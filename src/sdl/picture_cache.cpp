@@ -73,7 +73,48 @@ Scan scan(SDL_Surface* s) {
   return out;
 }
 
-// Cuts the surface down to its visible box; frees it when nothing shows or one colour will do.
+// Where, inside `box`, the pixels differ from the box's corners when they all have one colour,
+// and that region is small enough to be worth a texture of its own with a fill around it.
+bool flatAround(SDL_Surface* s, const PixelBox& box, Uint32* colour, PixelBox* inset) {
+  const int x1 = box.x + box.w - 1, y1 = box.y + box.h - 1;
+  const Uint32 c = rowOf(s, box.y)[box.x];
+  if (rowOf(s, box.y)[x1] != c || rowOf(s, y1)[box.x] != c || rowOf(s, y1)[x1] != c) return false;
+  int ix0 = x1 + 1, iy0 = y1 + 1, ix1 = -1, iy1 = -1;
+  for (int y = box.y; y <= y1; ++y) {
+    const Uint32* row = rowOf(s, y);
+    for (int x = box.x; x <= x1; ++x)
+      if (row[x] != c) {
+        ix0 = std::min(ix0, x);
+        ix1 = std::max(ix1, x);
+        iy0 = std::min(iy0, y);
+        iy1 = y;
+      }
+  }
+  *colour = c;
+  *inset = PixelBox{ix0, iy0, ix1 - ix0 + 1, iy1 - iy0 + 1};
+  return ix1 >= 0 && std::int64_t{inset->w} * inset->h * 4 <= std::int64_t{box.w} * box.h;
+}
+
+// The pixels of `box` as a surface of their own; null when there is no memory for it.
+SDL_Surface* cutOut(SDL_Surface* s, const PixelBox& box) {
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, s->format->format);
+  if (!cut) return nullptr;
+  for (int y = 0; y < box.h; ++y)
+    std::memcpy(static_cast<Uint8*>(cut->pixels) + y * cut->pitch,
+                static_cast<const Uint8*>(s->pixels) + (box.y + y) * s->pitch + box.x * 4,
+                static_cast<std::size_t>(box.w) * 4);
+  return cut;
+}
+
+bool allOpaque(const SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if ((rowOf(s, y)[x] & s->format->Amask) != s->format->Amask) return false;
+  return true;
+}
+
+// Cuts the surface down to its visible box; frees it when nothing shows or one colour will do,
+// and keeps only the part that is not one colour when the rest around it is.
 void trim(SDL_Surface* s, const PixelBox& part, Raster* out) {
   const Scan seen = scan(s);
   const PixelBox& box = seen.box;
@@ -88,22 +129,29 @@ void trim(SDL_Surface* s, const PixelBox& part, Raster* out) {
     out->surface = nullptr;
     return;
   }
+  Uint32 colour;
+  PixelBox inset;
+  if (s->format->BytesPerPixel == 4 && s->format->Amask && flatAround(s, box, &colour, &inset)) {
+    if (SDL_Surface* cut = cutOut(s, inset)) {
+      out->flat = true;
+      SDL_GetRGBA(colour, s->format, &out->colour.r, &out->colour.g, &out->colour.b, &out->colour.a);
+      out->inset = {part.x + inset.x, part.y + inset.y, inset.w, inset.h};
+      out->opaque = allOpaque(cut);
+      SDL_FreeSurface(s);
+      out->surface = cut;
+      return;
+    }
+  }
   if (box == PixelBox{0, 0, s->w, s->h}) {
     out->surface = s;
     return;
   }
-  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, s->format->format);
+  SDL_Surface* cut = cutOut(s, box);
   if (!cut) {  // keep the uncut surface: more memory, same picture
     out->surface = s;
     out->content = {part.x, part.y, s->w, s->h};
     return;
   }
-  SDL_LockSurface(s);
-  for (int y = 0; y < box.h; ++y)
-    std::memcpy(static_cast<Uint8*>(cut->pixels) + y * cut->pitch,
-                static_cast<const Uint8*>(s->pixels) + (box.y + y) * s->pitch + box.x * 4,
-                static_cast<std::size_t>(box.w) * 4);
-  SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   out->surface = cut;
 }
@@ -350,7 +398,7 @@ void PictureCache::roomInFrame(std::size_t incoming) {
 }
 
 bool PictureCache::toTexture(Picture picture, Raster raster, Made* made, std::size_t* bytes) {
-  *made = Made{nullptr, raster.content, raster.opaque, raster.flat, raster.colour};
+  *made = Made{nullptr, raster.content, raster.opaque, raster.flat, raster.colour, raster.inset};
   *bytes = 0;
   if (!raster.surface) return true;  // nothing of it shows, or a fill: nothing to hold
 

@@ -24,11 +24,14 @@ struct Rgba {
 
 // A picture's part rasterized and cut down to what is not fully transparent.
 struct Raster {
-  SDL_Surface* surface = nullptr;  // null when nothing of the part can be seen, or when flat
-  PixelBox content;                // where the surface's pixels sit in the picture's own pixels
+  SDL_Surface* surface = nullptr;  // null when nothing of the part can be seen, or when all flat
+  PixelBox content;                // where the pixels that show sit in the picture's own pixels
   bool opaque = false;             // no pixel of the surface lets anything through
-  bool flat = false;               // every pixel of content is `colour`: drawn as a fill
+  // Every pixel of content outside `inset` is `colour`, drawn as a fill (a veil over the whole
+  // view with a few lights on it); the surface, if any, holds the pixels of `inset`.
+  bool flat = false;
   Rgba colour;
+  PixelBox inset;  // in the picture's own pixels; empty when the surface is null
 };
 // The bytes a raster's texture will hold: none when it is clear or one colour.
 std::size_t heldBy(const Raster& raster);
@@ -52,8 +55,9 @@ class PictureCache {
     SDL_Texture* texture = nullptr;  // null: nothing of the part shows, or it is flat
     PixelBox content;                // the texture's place in the picture's own pixels
     bool opaque = false;
-    bool flat = false;  // content is one colour throughout (a wash, a fade's frame)
+    bool flat = false;  // content is one colour but in `inset`, the texture (a wash, a veil)
     Rgba colour;
+    PixelBox inset;
   };
   // The texture of `picture` at `size`, or null when it cannot be loaded (warned once per
   // picture). SVG pictures are rasterized at that size and part; others are loaded as they are

@@ -141,21 +141,42 @@ void SceneDrawer::drawImage(const DrawRecord& r, const Viewport& v) {
   Placement at = placePicture(r.rect, r.clip, v);
   if (at.shown.empty()) return;  // nothing of it can be seen: not even made
   const PictureCache::Made* m = pictures_.get(picture, PictureSize(at.whole.w, at.whole.h, at.part));
-  if (!m || (!m->texture && !m->flat)) return;
+  if (m) drawMade(*m, at.whole.x, at.whole.y, at.shown, c, alpha);
+}
+
+void SceneDrawer::drawMade(const PictureCache::Made& m, int x, int y, const PixelBox& shown,
+                           const Color& tint, Uint8 alpha) {
+  if (!m.texture && !m.flat) return;
   // The texture holds the picture's visible pixels; copy what of them shows, pixel for pixel.
-  const PixelBox content{at.whole.x + m->content.x, at.whole.y + m->content.y, m->content.w, m->content.h};
-  const PixelBox copy = at.shown.intersect(content);
+  const PixelBox content{x + m.content.x, y + m.content.y, m.content.w, m.content.h};
+  const PixelBox copy = shown.intersect(content);
   if (copy.empty()) return;
-  const SDL_Rect from{copy.x - content.x, copy.y - content.y, copy.w, copy.h};
-  const SDL_Rect to{copy.x, copy.y, copy.w, copy.h};
-  if (m->flat) {
-    fill(*m, c, alpha, to);
-    return;
+  PixelBox textured = content;
+  if (m.flat) {
+    // The fill around the texture's pixels, in the four bands that miss them.
+    const PixelBox inset =
+        m.texture ? PixelBox{x + m.inset.x, y + m.inset.y, m.inset.w, m.inset.h} : PixelBox{};
+    const int top = inset.empty() ? copy.y + copy.h : std::clamp(inset.y, copy.y, copy.y + copy.h);
+    const int bottom = inset.empty() ? top : std::clamp(inset.y + inset.h, top, copy.y + copy.h);
+    const int left = inset.empty() ? copy.x : std::clamp(inset.x, copy.x, copy.x + copy.w);
+    const int right = inset.empty() ? copy.x : std::clamp(inset.x + inset.w, left, copy.x + copy.w);
+    const SDL_Rect bands[] = {{copy.x, copy.y, copy.w, top - copy.y},
+                              {copy.x, bottom, copy.w, copy.y + copy.h - bottom},
+                              {copy.x, top, left - copy.x, bottom - top},
+                              {right, top, copy.x + copy.w - right, bottom - top}};
+    for (const SDL_Rect& band : bands)
+      if (band.w > 0 && band.h > 0) fill(m, tint, alpha, band);
+    if (!m.texture) return;
+    textured = inset;
   }
-  SDL_SetTextureColorMod(m->texture, channel(c.r), channel(c.g), channel(c.b));
-  SDL_SetTextureAlphaMod(m->texture, alpha);
-  SDL_SetTextureBlendMode(m->texture, alpha == 255 && m->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(renderer_, m->texture, &from, &to);
+  const PixelBox piece = copy.intersect(textured);
+  if (piece.empty()) return;
+  const SDL_Rect from{piece.x - textured.x, piece.y - textured.y, piece.w, piece.h};
+  const SDL_Rect to{piece.x, piece.y, piece.w, piece.h};
+  SDL_SetTextureColorMod(m.texture, channel(tint.r), channel(tint.g), channel(tint.b));
+  SDL_SetTextureAlphaMod(m.texture, alpha);
+  SDL_SetTextureBlendMode(m.texture, alpha == 255 && m.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, m.texture, &from, &to);
 }
 
 void SceneDrawer::fill(const PictureCache::Made& m, const Color& tint, Uint8 alpha, const SDL_Rect& to) {
@@ -192,17 +213,16 @@ void SceneDrawer::drawPicture(Picture p, const Rect& rect, Color fallback, const
   const PixelBox box = pixelBox(rect, v);
   const PictureCache::Made* m =
       p.none() || box.empty() ? nullptr : pictures_.get(p, PictureSize(box.w, box.h));
+  if (m && pictures_.isVector(p)) {
+    drawMade(*m, box.x, box.y, box, Color{1, 1, 1, 1}, 255);
+    return;
+  }
   if (m) {
-    const SDL_Rect to{box.x + m->content.x, box.y + m->content.y, m->content.w, m->content.h};
-    if (m->flat) fill(*m, Color{1, 1, 1, 1}, 255, to);
-    if (!m->texture) return;  // a clear picture, or one colour
+    if (!m->texture) return;  // a clear picture
     SDL_SetTextureColorMod(m->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(m->texture, 255);
     SDL_SetTextureBlendMode(m->texture, m->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (pictures_.isVector(p))
-      SDL_RenderCopy(renderer_, m->texture, nullptr, &to);
-    else
-      SDL_RenderCopyF(renderer_, m->texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, m->texture, nullptr, &dst);
     return;
   }
   SDL_SetRenderDrawColor(renderer_, channel(fallback.r), channel(fallback.g), channel(fallback.b),

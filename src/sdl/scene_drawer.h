@@ -41,6 +41,9 @@ class SceneDrawer {
   void drawPicture(Picture p, const Rect& rect, Color fallback, const Viewport& v);
   void drawOverlay(std::uint32_t index, const Viewport& v);
   void fill(const PictureCache::Made& m, const Color& tint, unsigned char alpha, const SDL_Rect& to);
+  // A made SVG picture whose top left is at `x`, `y`: what of it lies in `shown`, pixel for pixel.
+  void drawMade(const PictureCache::Made& m, int x, int y, const PixelBox& shown, const Color& tint,
+                unsigned char alpha);
   bool setClip(const Rect& clip, const Viewport& v);
 
   SDL_Renderer* renderer_;

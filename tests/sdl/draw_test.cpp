@@ -232,6 +232,32 @@ TEST_F(DrawTest, AOneColourPictureIsFilledAsItsTextureWouldBeBlended) {
       << canvasPixel(s.get(), v, Vec2{50, -300});
 }
 
+// A veil with a light on it is kept as its colour and a texture of the light: the veil is drawn once
+// everywhere, the light's box included, whole or cut by the canvas's edge.
+TEST_F(DrawTest, APictureFlatAroundALightIsDrawnAsItsWhole) {
+  host.find("Tinted").setColor(Color{1, 1, 1, 1});
+  host.find("Tinted").setPicture(host.assets().picture("pictures/veil.svg"));
+  Viewport v(host.canvasSize(), 720, 1280);
+  for (float x : {50.0f, -355.0f}) {  // at -355 the canvas's edge runs through the light
+    host.find("Tinted").setLocalPosition(x, -300, 0);
+    SurfacePtr s = draw(720, 1280);
+    ASSERT_TRUE(s);
+    const float left = x - 50, top = -250;
+    struct Case {
+      const char* what;
+      Vec2 at;
+      Rgb expected;
+    } cases[] = {{"the veil above", {left + 55, top - 8}, {0, 0, 64}},
+                 {"the veil in the light's box", {left + 58.5f, top - 41.5f}, {0, 0, 64}},
+                 {"the light", {left + 50, top - 50}, {255, 0, 0}},
+                 {"the veil beside it", {left + 70, top - 50}, {0, 0, 64}},
+                 {"the veil below", {left + 55, top - 90}, {0, 0, 64}}};
+    for (const Case& c : cases)
+      EXPECT_TRUE(canvasPixel(s.get(), v, c.at).near(c.expected, 2))
+          << c.what << " at x " << x << ": " << canvasPixel(s.get(), v, c.at) << " instead of " << c.expected;
+  }
+}
+
 TEST_F(DrawTest, UnreadablePictureIsWarnedOnceAndTheRestIsDrawn) {
   host.find("Tinted").setPicture(host.assets().picture("pictures/broken.png"));
   SoftwareTarget t;

@@ -146,5 +146,38 @@ TEST(PictureCache, APictureOfOneColourIsTheColourOfEveryPixelOfIt) {
   EXPECT_GE(checked, 28) << "the fades' frames at least";
 }
 
+// A veil over the whole view with a few lights on it keeps a texture of the lights alone and the
+// veil's colour around them: put together they are every pixel of the picture, at a view's size and
+// at an odd part.
+TEST(PictureCache, APictureFlatAroundAFewThingsKeepsOnlyThem) {
+  const std::string veil = std::string(TOBIRA_SOURCE_DIR) + "/content/pictures/world/kura_veil_0.svg";
+  for (const PictureSize& size :
+       {PictureSize(1050, 900), PictureSize(525, 450, PixelBox{0, 250, 400, 150})}) {
+    Raster r;
+    ASSERT_TRUE(rasterizePart(veil, size, &r)) << SDL_GetError();
+    ASSERT_TRUE(r.flat && r.surface) << size.width << "x" << size.height;
+    EXPECT_LE(r.inset.w * r.inset.h * 5, r.content.w * r.content.h)
+        << "the lights are a small part of the view";
+    const PixelBox& p = size.part;
+    SDL_Surface* whole = rasterizeSvgFile(veil, size.width, size.height, SDL_Rect{p.x, p.y, p.w, p.h},
+                                          SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(r.content, p);
+    const Uint32 around = SDL_MapRGBA(whole->format, r.colour.r, r.colour.g, r.colour.b, r.colour.a);
+    int wrong = 0;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x) {
+        const int ix = p.x + x - r.inset.x, iy = p.y + y - r.inset.y;
+        const bool inside = ix >= 0 && iy >= 0 && ix < r.inset.w && iy < r.inset.h;
+        const Uint32 got =
+            inside ? static_cast<const Uint32*>(r.surface->pixels)[iy * r.surface->pitch / 4 + ix] : around;
+        wrong += got != static_cast<const Uint32*>(whole->pixels)[y * whole->pitch / 4 + x];
+      }
+    EXPECT_EQ(wrong, 0) << size.width << "x" << size.height;
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(r.surface);
+  }
+}
+
 }  // namespace
 }  // namespace tobira::sdl
