@@ -1,6 +1,7 @@
 // The page's own promises in headless Chromium as a phone, beside the walkthrough: an idle page
 // asks for no animation frame (and still answers a touch); its security policy is sent and holds
-// with no violation; a core that cannot load shows the game's own error screen, said once.
+// with no violation; a core that cannot load shows the game's own error screen, said once; a
+// picture of one colour is found to be so, and is that colour, and no other picture is.
 //
 //   node page_checks.mjs --site DIR
 //
@@ -127,6 +128,42 @@ async function failedLoads(browser, address) {
   }
 }
 
+// The painter draws a picture of one colour throughout as a fill of that colour: a fade's frame
+// at partial opacity and a clear one are found, with the colour its raster has; a picture with
+// detail is not.
+async function onePictureColour(browser, address) {
+  const page = await browser.newPage();
+  await page.goto(address, { waitUntil: "load" });
+  const found = await page.evaluate(async () => {
+    const { oneColour } = await import("./src/draw.js");
+    const load = (path) => new Promise((ok, fail) => {
+      const img = new Image();
+      img.onload = () => ok(img);
+      img.onerror = () => fail(new Error(`${path} did not load`));
+      img.src = `content/${path}`;
+    });
+    const out = {};
+    for (const path of ["pictures/fades/fade1_07.svg", "pictures/fades/fade1_00.svg", "pictures/title/background.svg"]) {
+      const img = await load(path);
+      const colour = oneColour(img, 758, 650, document.createElement("canvas"));
+      const raster = document.createElement("canvas");
+      raster.width = 758;
+      raster.height = 650;
+      const c = raster.getContext("2d", { willReadFrequently: true });
+      c.drawImage(img, 0, 0, 758, 650);
+      out[path] = { colour: colour && colour.map((v) => Math.round(v * 255)), pixel: [...c.getImageData(400, 300, 1, 1).data] };
+    }
+    return out;
+  });
+  const near = (a, b) => a && a.every((v, i) => Math.abs(v - b[i]) <= 1);
+  const half = found["pictures/fades/fade1_07.svg"], clear = found["pictures/fades/fade1_00.svg"];
+  check(near(half.colour, half.pixel) && half.colour[3] > 100 && half.colour[3] < 160,
+    `a fade's frame is one colour, its raster's: ${JSON.stringify(half)}`);
+  check(clear.colour && clear.colour[3] === 0, `a clear fade's frame is one clear colour: ${JSON.stringify(clear)}`);
+  check(found["pictures/title/background.svg"].colour === null, "the title's background is not one colour");
+  await page.close();
+}
+
 const browser = await launch();
 if (!browser) {
   console.log("skipped: chromium is not installed");
@@ -136,6 +173,7 @@ const { server, address } = await serve(opts.site);
 try {
   await idlePage(browser, address);
   await failedLoads(browser, address);
+  await onePictureColour(browser, address);
 } catch (e) {
   failures.push(`error: ${e.message}`);
   console.log(`FAIL: ${e.stack || e}`);

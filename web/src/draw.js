@@ -96,6 +96,44 @@ function stretchable(img, w, h) {
   return own;
 }
 
+// Whether every pixel of `data` (RGBA bytes) is the same.
+function uniform(data) {
+  const first = new Uint32Array(data.buffer, data.byteOffset, data.length >> 2);
+  const c = first[0];
+  for (let i = 1; i < first.length; i++) if (first[i] !== c) return false;
+  return true;
+}
+
+// The colour of a picture that is one colour throughout at w x h pixels (a wash, a fade's frame),
+// as [r, g, b, a] in 0..1, or null. A small copy sorts out nearly every other picture at once;
+// one that passes is checked whole, a band of rows at a time. `probe` is a canvas for reading.
+const PROBE = 32, BAND = 64;
+export function oneColour(img, w, h, probe) {
+  const nw = img.naturalWidth, nh = img.naturalHeight;
+  if (!nw || !nh) return null;
+  const c = probe.getContext("2d", { willReadFrequently: true });
+  const k = Math.min(1, PROBE / Math.max(w, h));
+  const pw = Math.max(1, Math.round(w * k)), ph = Math.max(1, Math.round(h * k));
+  probe.width = pw;
+  probe.height = ph;
+  c.drawImage(img, 0, 0, pw, ph);
+  const small = c.getImageData(0, 0, pw, ph).data;
+  if (!uniform(small)) return null;
+  const source = stretchable(img, w, h);
+  const rows = Math.min(BAND, h);
+  probe.width = w;
+  probe.height = rows;
+  let colour = null;
+  for (let y = 0; y < h; y += rows) {
+    c.clearRect(0, 0, w, rows);
+    c.drawImage(source, 0, -y, w, h);
+    const band = c.getImageData(0, 0, w, Math.min(rows, h - y)).data;
+    if (!uniform(band) || (colour && !colour.every((v, i) => v === band[i]))) return null;
+    if (!colour) colour = band.slice(0, 4);
+  }
+  return [colour[0] / 255, colour[1] / 255, colour[2] / 255, colour[3] / 255];
+}
+
 export class Painter {
   constructor(surface, screen, pictures) {
     this.ctx = surface.getContext("2d", { alpha: false });
@@ -107,6 +145,8 @@ export class Painter {
     this.labels = new Map(); // "object/generation/px/wrap" -> { text, lines }
     this.missing = 0; // pictures not yet loaded in the last draw
     this.rasterPaths = new Map(); // path -> rasters held of it
+    this.flats = new Map(); // "path|w|h" -> its one colour, or null: drawn as a fill, no raster
+    this.probe = null; // the canvas the pictures' colours are read on
     this.holdingSince = -1; // when the frame now waiting for its pictures first asked
     this.shownWithout = []; // pictures a frame went to the screen without (for tests)
   }
@@ -154,6 +194,28 @@ export class Painter {
     this.rasterPaths.clear();
     this.rasterBytes = 0;
     this.labels.clear();
+    this.flats.clear();
+  }
+
+  // A picture of one colour at this size is drawn as a fill: a full-screen wash or fade frame
+  // would otherwise hold a raster of the whole screen.
+  flatColour(path, w, h) {
+    const key = `${path}|${w}|${h}`;
+    let colour = this.flats.get(key);
+    if (colour !== undefined) return colour;
+    const img = this.pictures.images.get(path);
+    if (!img || !img.complete || img.naturalWidth === 0) return null; // asked again once loaded
+    if (!this.probe) this.probe = document.createElement("canvas");
+    try {
+      colour = oneColour(img, w, h, this.probe);
+    } catch {
+      colour = null; // a browser that will not let the page read its pictures: rasters only
+      this.flatColour = () => null;
+    }
+    this.probe.width = this.probe.height = 1; // lets its pixels go
+    if (this.flats.size >= 512) this.flats.clear(); // sizes that animate
+    this.flats.set(key, colour);
+    return colour;
   }
 
   raster(path, w, h, r, g, b) {
@@ -274,6 +336,15 @@ export class Painter {
         const id = u32[w + R.PICTURE] | 0;
         const path = id > 0 ? assets.path(id) : null;
         const pw = rw, ph = rh;
+        const flat = path && kind === R.KIND_PICTURE ? this.flatColour(path, pw, ph) : null;
+        if (flat) {
+          if (flat[3] > 0) {
+            ctx.globalAlpha = Math.min(1, a) * flat[3];
+            ctx.fillStyle = css(flat[0] * f32[w + R.RED], flat[1] * f32[w + R.GREEN], flat[2] * f32[w + R.BLUE], 1);
+            ctx.fillRect(x, y, rw, rh);
+          }
+          continue;
+        }
         const img = path
           ? kind === R.KIND_PLATE
             ? this.raster(path, pw, ph, 1, 1, 1)
