@@ -34,9 +34,10 @@ void treeOrder(const Host& host, int serial, std::vector<std::uint32_t>* out) {
   }
 }
 
-// The centres of the buttons a player can tap now, among `order`.
-void tapsOf(const Host& host, const std::vector<std::uint32_t>& order, std::vector<Vec2>* out) {
+// The centres of the buttons a player can tap now, among `order`, and which is the back button's.
+void tapsOf(const Host& host, const std::vector<std::uint32_t>& order, std::vector<Vec2>* out, int* back) {
   out->clear();
+  *back = -1;
   const Vec2 c = host.canvasSize();
   const Rect canvas{-c.x / 2, -c.y / 2, c.x / 2, c.y / 2};
   for (std::uint32_t i : order) {
@@ -44,8 +45,9 @@ void tapsOf(const Host& host, const std::vector<std::uint32_t>& order, std::vect
     const ObjectData& d = *host.data(o);
     if (!d.hasButton || d.button.hitTest != HitTest::Rect || !host.activeInHierarchy(i)) continue;
     Vec2 centre = host.worldRect(o).centre();
-    if (canvas.contains(centre) && host.clipRect(o).contains(centre) && host.hitTest(centre) == o)
-      out->push_back(centre);
+    if (!canvas.contains(centre) || !host.clipRect(o).contains(centre) || host.hitTest(centre) != o) continue;
+    if (d.backKey) *back = static_cast<int>(out->size());
+    out->push_back(centre);
   }
 }
 
@@ -204,7 +206,7 @@ bool GameSnapshot::takeGame(Host& live) {
                              d.image.picture.none() ? std::string() : d.image.picture.path(), d.image.color,
                              d.hasText, d.text.value});
   }
-  tapsOf(live, order, &taps);
+  tapsOf(live, order, &taps, &backTap);
   components.clear();
   for (Component* comp : comps) {
     components.emplace_back();
@@ -302,12 +304,14 @@ class LookaheadSearch::Sandbox {
 
   // One tap on the settled copy (none: the player waits), then frames until things calm down;
   // every picture shown on the way is wanted.
-  void trial(const Vec2* tap, const GameSnapshot& s, std::vector<PictureWant>* wants,
+  void trial(const Vec2* tap, bool back, const GameSnapshot& s, std::vector<PictureWant>* wants,
              std::unordered_set<std::string>* seen) {
     const int serial = host_->sceneSerial();
     const std::uint64_t before = host_->drawnChanges();  // a tap can change what shows at once
     if (tap) host_->tap(*tap);
+    back_ = back;
     runUntilCalm(kTrialFrames, before, s, true, wants, seen);
+    back_ = false;
     if (host_->sceneSerial() != serial) spoiled_ = true;
   }
 
@@ -346,7 +350,7 @@ class LookaheadSearch::Sandbox {
       if (at.shown.empty()) continue;
       const PictureSize size = withinTextureLimit(PictureSize(at.whole.w, at.whole.h, at.part), s.maxSize);
       if (!seen->insert(sizeKey(a->path, size)).second) continue;
-      wants->push_back(PictureWant{a->path, size, depth, std::nullopt});
+      wants->push_back(PictureWant{a->path, size, depth, back_, std::nullopt});
     }
   }
 
@@ -357,6 +361,7 @@ class LookaheadSearch::Sandbox {
   DrawList list_;
   bool spoiled_ = false;
   bool held_ = false;  // a trial stopped at a held scene request
+  bool back_ = false;  // the trial under way is the back button's
 };
 
 LookaheadSearch::LookaheadSearch(std::string contentDir, Options options)
@@ -409,11 +414,13 @@ std::vector<PictureWant> LookaheadSearch::search(const GameSnapshot& job, const 
   std::vector<PictureWant> wants;
   std::unordered_set<std::string> seen;
   lookInto(job, options_.intoNextScene, stop, &wants, &seen);
-  // What a tap shows at once comes first; the later frames of its chain after.
-  // Among those, the largest first: a small picture missed is made inside a frame in a moment, a
-  // whole view is not.
+  // What a tap shows at once comes first; the later frames of its chain after. Among those, the
+  // back button's first: a view offers more close-ups than the budget holds, and the way back is
+  // the tap a player makes most. Then the largest first: a small picture missed is made inside a
+  // frame in a moment, a whole view is not.
   std::stable_sort(wants.begin(), wants.end(), [](const PictureWant& a, const PictureWant& b) {
     if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.back != b.back) return a.back;
     return bytesOf(a.size) > bytesOf(b.size);
   });
   return wants;
@@ -470,12 +477,19 @@ void LookaheadSearch::lookInto(const GameSnapshot& job, bool intoNextScene, cons
   }
   // With nothing to tap and something still to come (the title's start loading the game), the
   // trial is waiting for it.
+  // The back button goes first, so what it shows is wanted as its own even where another tap
+  // shows it too.
   std::vector<const Vec2*> trials;
-  for (const Vec2& tap : from->taps) trials.push_back(&tap);
+  const Vec2* back = from->backTap >= 0 && from->backTap < static_cast<int>(from->taps.size())
+                         ? &from->taps[static_cast<std::size_t>(from->backTap)]
+                         : nullptr;
+  if (back) trials.push_back(back);
+  for (const Vec2& tap : from->taps)
+    if (&tap != back) trials.push_back(&tap);
   if (trials.empty() && !from->pending.empty()) trials.push_back(nullptr);
   for (const Vec2* tap : trials) {
     if (stop() || !readyFor(*from)) break;
-    sandbox_->trial(tap, job, wants, seen);
+    sandbox_->trial(tap, tap && tap == back, job, wants, seen);
     if (sandbox_->spoiled()) enter();
   }
   lookIntoEntered();

@@ -47,8 +47,11 @@ struct GameSnapshot {
   std::vector<Fields> components;
   std::vector<Step> pending;  // in the order they would run
   std::vector<Vec2> taps;     // canvas points of the buttons the player can tap now
-  Viewport viewport;          // where the output draws the canvas
-  int maxSize = 4096;         // the output's largest texture side
+  // Which of `taps` is the back button's (none: -1). It is the tap a player makes most, so what
+  // it shows is made before the close-ups a view offers.
+  int backTap = -1;
+  Viewport viewport;   // where the output draws the canvas
+  int maxSize = 4096;  // the output's largest texture side
   // What the output may hold of what the look ahead wants, in bytes.
   std::size_t byteLimit = 0;
   // Pictures the output holds already (sizeKey), kept and not made again, and the bytes each holds.
@@ -71,7 +74,8 @@ std::size_t bytesOf(const PictureSize& size);
 struct PictureWant {
   std::string picture;  // content path
   PictureSize size;
-  int depth = 0;  // how many changed frames after the tap it first shows
+  int depth = 0;      // how many changed frames after the tap it first shows
+  bool back = false;  // first shown by the back button's tap
   // The bytes the output holds of it already (from the snapshot's `have`); none: to be made.
   std::optional<std::size_t> held;
 };
@@ -92,8 +96,8 @@ class LookaheadSearch {
   LookaheadSearch& operator=(const LookaheadSearch&) = delete;
 
   // What a look ahead from `job` wants, in the order worth making it: what a tap shows at once
-  // first, the largest first; then what an older look ahead for the same output was given to
-  // `carry` and had not made. `stop` cuts the trials short.
+  // first, the back button's before the rest, the largest first; then what an older look ahead
+  // for the same output was given to `carry` and had not made. `stop` cuts the trials short.
   std::vector<PictureWant> wanted(const GameSnapshot& job, const std::function<bool()>& stop);
   // The rest of a look ahead superseded before it made it: still a good guess, after the next
   // one's own (a tap's chain can hide where it leads from the state after the tap).

@@ -42,6 +42,24 @@ TEST(LookaheadSearch, TheViewsOneTapAwayAreWantedAtTheirDrawnSize) {
   EXPECT_FALSE(has(w, "pictures/views/NIWA.svg 700x600")) << "the garden is not one tap away";
 }
 
+// A view offers more close-ups than the texture budget holds at a large size; the way back is
+// the tap a player makes most, so its view is wanted before them although its button comes last.
+TEST(LookaheadSearch, TheBackButtonsViewComesBeforeTheCloseUps) {
+  LiveGame game("GameScene");
+  game.seconds(3);
+  game.goTo("USIRO");
+  const std::vector<std::string> w = game.wanted();
+  const auto at = [&](const char* view) {
+    return std::find(w.begin(), w.end(), std::string("pictures/views/") + view + ".svg 700x600") - w.begin();
+  };
+  const auto none = static_cast<std::ptrdiff_t>(w.size());
+  ASSERT_NE(at("MAE"), none);
+  for (const char* view : {"SUMI", "NAKADESK", "NAKAYUKA", "DOOR2"}) {
+    ASSERT_NE(at(view), none) << view;
+    EXPECT_LT(at("MAE"), at(view)) << view;
+  }
+}
+
 TEST(LookaheadSearch, TheCopyStartsFromTheLiveState) {
   LiveGame game("GameScene");
   game.seconds(3);
