@@ -1,7 +1,8 @@
 // The page's own promises in headless Chromium as a phone, beside the walkthrough: an idle page
 // asks for no animation frame (and still answers a touch); its security policy is sent and holds
 // with no violation; a core that cannot load shows the game's own error screen, said once; a
-// picture of one colour is found to be so, and is that colour, and no other picture is.
+// picture of one colour is found to be so, and is that colour, and no other picture is; sounds
+// are decoded at their files' own rate.
 //
 //   node page_checks.mjs --site DIR
 //
@@ -164,6 +165,39 @@ async function onePictureColour(browser, address) {
   await page.close();
 }
 
+// Sounds are kept at their files' own sample rate, which is read from the bytes (an MP3's first
+// frame after any ID3 tag, a WAV's format chunk after other chunks), and last as long as decoded
+// at the usual 44100 Hz: the music's loop keeps its length.
+async function soundsAtTheirRate(browser, address) {
+  const page = await browser.newPage();
+  await page.goto(address, { waitUntil: "load" });
+  const found = await page.evaluate(async () => {
+    const { Audio, sampleRateOf } = await import("./src/audio.js");
+    const le = (n) => [n & 255, (n >> 8) & 255, (n >> 16) & 255, n >>> 24];
+    const ascii = (s) => [...s].map((c) => c.charCodeAt(0));
+    const wav = (rate, before = []) => new Uint8Array([...ascii("RIFF"), ...le(0), ...ascii("WAVE"), ...before,
+      ...ascii("fmt "), ...le(16), 1, 0, 1, 0, ...le(rate), ...le(rate * 2), 2, 0, 16, 0]);
+    const tagged = [...ascii("ID3"), 3, 0, 0, 0, 0, 0, 4, 0xff, 0xfb, 0x90, 0, 0xff, 0xfb, 0x94, 0, 0, 0];
+    const read = {
+      "wav 22050": sampleRateOf(wav(22050)),
+      "wav 16000 after a LIST chunk": sampleRateOf(wav(16000, [...ascii("LIST"), ...le(3), 1, 2, 3, 0])),
+      "mp3 48000 after an ID3 tag holding a frame-like header": sampleRateOf(new Uint8Array(tagged)),
+      "mp3 11025 (MPEG 2.5)": sampleRateOf(new Uint8Array([0, 0xff, 0xe3, 0x00, 0])),
+      "nothing readable": sampleRateOf(new Uint8Array([0xff, 0xe1, 0xff, 0])),
+    };
+    const audio = new Audio((path) => `content/${path}`);
+    const own = await audio.load("sounds/bgm.mp3");
+    const bytes = await (await fetch("content/sounds/bgm.mp3")).arrayBuffer();
+    const usual = await new OfflineAudioContext(1, 1, 44100).decodeAudioData(bytes);
+    return { read, rate: own && own.sampleRate, seconds: own && own.duration, usual: usual.duration };
+  });
+  const want = [22050, 16000, 48000, 11025, 44100];
+  Object.entries(found.read).forEach(([what, rate], i) => check(rate === want[i], `the sample rate read from ${what}: ${rate} (want ${want[i]})`));
+  check(found.rate === 22050, `the music is decoded at its file's rate, 22050 Hz: ${found.rate}`);
+  check(Math.abs(found.seconds - found.usual) < 0.001, `the music lasts as long at its own rate (${found.seconds} s) as at 44100 Hz (${found.usual} s)`);
+  await page.close();
+}
+
 const browser = await launch();
 if (!browser) {
   console.log("skipped: chromium is not installed");
@@ -174,6 +208,7 @@ try {
   await idlePage(browser, address);
   await failedLoads(browser, address);
   await onePictureColour(browser, address);
+  await soundsAtTheirRate(browser, address);
 } catch (e) {
   failures.push(`error: ${e.message}`);
   console.log(`FAIL: ${e.stack || e}`);

@@ -5,6 +5,36 @@
 const TOUCH_EVENTS = "ontouchend" in window;
 const UNLOCK_EVENTS = ["pointerdown", "pointerup", "touchend", "keydown"];
 
+const FALLBACK_RATE = 44100;
+const MP3_RATES = { 3: [44100, 48000, 32000], 2: [22050, 24000, 16000], 0: [11025, 12000, 8000] };
+
+// The sample rate an encoded sound is stored at: from an MP3's first frame header (after any ID3
+// tag) or a WAV's format chunk; FALLBACK_RATE when the bytes say nothing readable.
+export function sampleRateOf(b) {
+  const text = (at, s) => [...s].every((c, i) => b[at + i] === c.charCodeAt(0));
+  if (text(0, "RIFF") && text(8, "WAVE")) {
+    for (let at = 12; at + 16 <= b.length; ) {
+      const size = b[at + 4] | (b[at + 5] << 8) | (b[at + 6] << 16) | (b[at + 7] << 24);
+      if (text(at, "fmt ")) return (b[at + 12] | (b[at + 13] << 8) | (b[at + 14] << 16) | (b[at + 15] << 24)) >>> 0 || FALLBACK_RATE;
+      if (size < 0) break;
+      at += 8 + size + (size & 1);
+    }
+    return FALLBACK_RATE;
+  }
+  let at = 0;
+  if (text(0, "ID3") && b.length >= 10) {
+    at = 10 + ((b[6] & 127) << 21 | (b[7] & 127) << 14 | (b[8] & 127) << 7 | (b[9] & 127));
+    if (b[5] & 0x10) at += 10; // a footer
+  }
+  for (const end = Math.min(b.length - 3, at + 4096); at < end; at++) {
+    if (b[at] !== 0xff || (b[at + 1] & 0xe0) !== 0xe0) continue;
+    const rates = MP3_RATES[(b[at + 1] >> 3) & 3];
+    const rate = rates && rates[(b[at + 2] >> 2) & 3];
+    if (rate && ((b[at + 1] >> 1) & 3) !== 0) return rate; // a layer is set: a real header
+  }
+  return FALLBACK_RATE;
+}
+
 export class Audio {
   constructor(soundUrl) {
     this.soundUrl = soundUrl; // asset path -> URL of the encoded file
@@ -13,8 +43,10 @@ export class Audio {
     this.playing = new Map(); // music track key -> looping source
     this.wantedMusic = []; // the tracks the game asks for
     this.hidden = document.visibilityState === "hidden";
-    // Decoding needs no running context (and starts none, so nothing warns before a touch).
-    this.decoder = typeof OfflineAudioContext === "function" ? new OfflineAudioContext(1, 1, 44100) : null;
+    // Decoding needs no running context (and starts none, so nothing warns before a touch). A
+    // decoder per sample rate: each sound is kept at its file's own rate, as a context at a
+    // higher one would double its samples; playback resamples.
+    this.decoders = typeof OfflineAudioContext === "function" ? new Map() : null;
     this.unlock = this.unlock.bind(this);
     for (const type of UNLOCK_EVENTS) {
       window.addEventListener(type, this.unlock, { capture: true, passive: true });
@@ -23,13 +55,13 @@ export class Audio {
 
   // Fetches and decodes a sound ahead of its first play.
   load(path) {
-    if (this.buffers.has(path) || !this.decoder) return this.buffers.get(path);
+    if (this.buffers.has(path) || !this.decoders) return this.buffers.get(path);
     const pending = fetch(this.soundUrl(path))
       .then((r) => {
         if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
         return r.arrayBuffer();
       })
-      .then((bytes) => this.decoder.decodeAudioData(bytes))
+      .then((bytes) => this.decoderFor(sampleRateOf(new Uint8Array(bytes))).decodeAudioData(bytes))
       .then(
         (buffer) => {
           this.buffers.set(path, buffer);
@@ -44,6 +76,19 @@ export class Audio {
       );
     this.buffers.set(path, pending);
     return pending;
+  }
+
+  decoderFor(rate) {
+    if (!this.decoders.has(rate)) {
+      let decoder = null;
+      try {
+        decoder = new OfflineAudioContext(1, 1, rate);
+      } catch {
+        // a rate this engine's contexts do not take: decode at the usual one
+      }
+      this.decoders.set(rate, decoder || this.decoderFor(FALLBACK_RATE));
+    }
+    return this.decoders.get(rate);
   }
 
   // Runs inside the touch's own handler: WebKit lets sound start only from a gesture's end
