@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace tobira::sdl {
 namespace {
@@ -15,6 +16,19 @@ Uint8 channel(float v) {
 
 SDL_FRect toSdl(const Viewport::PixelRect& r) {
   return SDL_FRect{r.x, r.y, r.w, r.h};
+}
+
+// A fill of full alpha is set, not blended: what a blend would give, at a fraction of its cost in
+// the software renderer (a full-window fill is a few milliseconds there).
+template <class R>
+void fillRect(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a, const R* to) {
+  SDL_SetRenderDrawColor(renderer, r, g, b, a);
+  if (a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  if constexpr (std::is_same_v<R, SDL_FRect>)
+    SDL_RenderFillRectF(renderer, to);
+  else
+    SDL_RenderFillRect(renderer, to);
+  if (a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 const Color kOverlayColor{1.0f, 0.1f, 0.6f, 1};
@@ -122,8 +136,7 @@ void SceneDrawer::drawImage(const DrawRecord& r, const Viewport& v) {
   if (alpha == 0) return;
   SDL_FRect dst = toSdl(v.toPixels(r.rect));
   if (r.kind == DrawKind::Fill) {
-    SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), alpha);
-    SDL_RenderFillRectF(renderer_, &dst);
+    fillRect(renderer_, channel(c.r), channel(c.g), channel(c.b), alpha, &dst);
     return;
   }
   Picture picture = host_.assets().pictureById(r.picture);
@@ -182,9 +195,8 @@ void SceneDrawer::drawMade(const PictureCache::Made& m, int x, int y, const Pixe
 void SceneDrawer::fill(const PictureCache::Made& m, const Color& tint, Uint8 alpha, const SDL_Rect& to) {
   // What the texture would give: its colour times the tint, its alpha times the opacity.
   auto times = [](std::uint8_t a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
-  SDL_SetRenderDrawColor(renderer_, times(m.colour.r, channel(tint.r)), times(m.colour.g, channel(tint.g)),
-                         times(m.colour.b, channel(tint.b)), times(m.colour.a, alpha));
-  SDL_RenderFillRect(renderer_, &to);
+  fillRect(renderer_, times(m.colour.r, channel(tint.r)), times(m.colour.g, channel(tint.g)),
+           times(m.colour.b, channel(tint.b)), times(m.colour.a, alpha), &to);
 }
 
 void SceneDrawer::drawText(const DrawRecord& r, const Viewport& v) {
@@ -225,9 +237,8 @@ void SceneDrawer::drawPicture(Picture p, const Rect& rect, Color fallback, const
     SDL_RenderCopyF(renderer_, m->texture, nullptr, &dst);
     return;
   }
-  SDL_SetRenderDrawColor(renderer_, channel(fallback.r), channel(fallback.g), channel(fallback.b),
-                         channel(fallback.a));
-  SDL_RenderFillRectF(renderer_, &dst);
+  fillRect(renderer_, channel(fallback.r), channel(fallback.g), channel(fallback.b), channel(fallback.a),
+           &dst);
 }
 
 void SceneDrawer::drawOverlay(std::uint32_t index, const Viewport& v) {
