@@ -18,6 +18,16 @@ struct Attribute {
   char quote = '"';
 };
 
+// ` name="value"`, in the attribute's own quotes.
+void appendAttribute(std::string& out, const Attribute& a, std::string_view value) {
+  out += ' ';
+  out += a.name;
+  out += '=';
+  out += a.quote;
+  out += value;
+  out += a.quote;
+}
+
 bool isSpace(char c) {
   return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
@@ -115,14 +125,19 @@ std::string number(double v) {
   return buf;
 }
 
+// A plain number, nothing before or after it.
+bool plainNumber(std::string_view v, double* out) {
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *out);
+  return !v.empty() && ec == std::errc() && end == v.data() + v.size() && std::isfinite(*out);
+}
+
 // A number in user units, strictly: any unit but px, or anything after it, makes it unknown.
 bool userNumber(std::string_view v, double* out) {
   while (!v.empty() && isSpace(v.front())) v.remove_prefix(1);
   while (!v.empty() && isSpace(v.back())) v.remove_suffix(1);
   if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *out);
-  return ec == std::errc() && end == v.data() + v.size() && std::isfinite(*out);
+  return plainNumber(v, out);
 }
 
 // Numbers one after another, apart by spaces, commas or nothing before a sign or point.
@@ -378,13 +393,6 @@ std::string withoutShapesOutside(std::string_view body, const Region& r) {
   return out;
 }
 
-// A plain number, nothing before or after it.
-bool plainNumber(std::string_view v, double* out) {
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *out);
-  return !v.empty() && ec == std::errc() && end == v.data() + v.size() && std::isfinite(*out);
-}
-
 // The body with each gradient's fractions of its shape's box written as percentages, which mean
 // the same: the rasterizer reads a bare "0.5" there as half a user unit, so a glow drawn as
 // cx="0.5" r="0.5" came out as nothing. Gradients in user units, or taking their units from
@@ -426,18 +434,9 @@ std::string gradientFractionsAsPercentages(std::string_view body) {
             (a.name == "cx" || a.name == "cy" || a.name == "r" || a.name == "fx" || a.name == "fy" ||
              a.name == "x1" || a.name == "y1" || a.name == "x2" || a.name == "y2") &&
             plainNumber(a.value, &v);
-        out += " ";
-        out += a.name;
-        out += "=";
-        out += a.quote;
-        if (fraction) {
-          char buf[48];
-          std::snprintf(buf, sizeof buf, "%.6g%%", v * 100);
-          out += buf;
-        } else {
-          out += a.value;
-        }
-        out += a.quote;
+        char percent[48];
+        if (fraction) std::snprintf(percent, sizeof percent, "%.6g%%", v * 100);
+        appendAttribute(out, a, fraction ? std::string_view(percent) : a.value);
       }
       out += selfClosing ? "/>" : ">";
     }
@@ -535,12 +534,7 @@ std::string fitSvgPart(std::string_view doc, int fullWidth, int fullHeight, SvgP
       tag += a.quote;
     } else {
       if (a.name == "viewBox") hasViewBox = true;
-      tag += " ";
-      tag += a.name;
-      tag += "=";
-      tag += a.quote;
-      tag += a.value;
-      tag += a.quote;
+      appendAttribute(tag, a, a.value);
     }
   }
   if (whole) {

@@ -475,8 +475,6 @@ void LookaheadSearch::lookInto(const GameSnapshot& job, bool intoNextScene, cons
     }
     from = &settled;
   }
-  // With nothing to tap and something still to come (the title's start loading the game), the
-  // trial is waiting for it.
   // The back button goes first, so what it shows is wanted as its own even where another tap
   // shows it too.
   std::vector<const Vec2*> trials;
@@ -486,6 +484,8 @@ void LookaheadSearch::lookInto(const GameSnapshot& job, bool intoNextScene, cons
   if (back) trials.push_back(back);
   for (const Vec2& tap : from->taps)
     if (&tap != back) trials.push_back(&tap);
+  // With nothing to tap and something still to come (the title's start loading the game), the
+  // trial is waiting for it.
   if (trials.empty() && !from->pending.empty()) trials.push_back(nullptr);
   for (const Vec2* tap : trials) {
     if (stop() || !readyFor(*from)) break;
