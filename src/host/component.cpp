@@ -97,8 +97,8 @@ float Component::frameTime() const {
 }
 
 std::string Component::fieldPlace(std::string_view field) const {
-  std::string place = "scenes/" + host_->currentScene() + ".json: object " + object_.name() + ", " +
-                      descriptor().typeName() + ".";
+  const Host& host = static_cast<const Host&>(*host_);  // only the host attaches components
+  std::string place = host.sceneFile() + ": object " + object_.name() + ", " + descriptor().typeName() + ".";
   place.append(field);
   return place;
 }

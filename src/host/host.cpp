@@ -430,7 +430,14 @@ Component* Host::addComponent(SceneObject o, const Descriptor& desc) {
   return &c;
 }
 
-void Host::createComponents(int sceneSerial) {
+void Host::createComponents(int sceneSerial, std::string_view file) {
+  // A scene can be built from text before it is the current one (a check, a fuzzer): its refusals
+  // must still name the file they came from.
+  creatingFile_ = file;
+  struct Reset {
+    std::string& file;
+    ~Reset() { file.clear(); }
+  } reset{creatingFile_};
   for (std::size_t i = 0; i < order_.size(); ++i) {
     Component* c = componentAt(order_[i]);
     if (!c || c->created_) continue;
@@ -439,6 +446,10 @@ void Host::createComponents(int sceneSerial) {
     c->created_ = true;
     c->create();
   }
+}
+
+std::string Host::sceneFile() const {
+  return creatingFile_.empty() ? "scenes/" + currentScene_ + ".json" : creatingFile_;
 }
 
 Component* Host::componentAt(std::uint32_t slot) const {

@@ -179,7 +179,10 @@ class Host final : public GameHost {
 
   // Components.
   Component* addComponent(SceneObject o, const Descriptor& d);  // create() is not called
-  void createComponents(int sceneSerial);                       // create() of a fresh scene
+  // create() of a fresh scene read from `file`, which a refusing component names.
+  void createComponents(int sceneSerial, std::string_view file = {});
+  // The scene file whose components are being made, else the current scene's.
+  std::string sceneFile() const;
   Component* resolve(ComponentRef r) const;
   Component* componentAt(std::uint32_t slot) const;  // the live component in a slot, or null
   std::vector<Component*> components() const override;
@@ -247,6 +250,7 @@ class Host final : public GameHost {
   Micros memoryOnlyUntil_ = 0;
 
   std::string currentScene_;
+  std::string creatingFile_;  // set only inside createComponents
   std::string pendingScene_;
   bool holdScenes_ = false;
   int sceneSerial_ = 0;

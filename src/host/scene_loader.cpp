@@ -25,8 +25,8 @@ using namespace scene_file;
 // only then the components' create().
 class SceneBuilder {
  public:
-  SceneBuilder(Host& host, const ScenePlan& plan)
-      : host_(host), plan_(plan), made_(plan.objects.size()), components_(plan.objects.size()) {}
+  SceneBuilder(Host& host, const ScenePlan& plan, const std::string& file)
+      : host_(host), plan_(plan), file_(file), made_(plan.objects.size()), components_(plan.objects.size()) {}
 
   void build() {
     const Vec2 oldCanvas = host_.canvasSize();
@@ -37,7 +37,7 @@ class SceneBuilder {
       addComponents();
       setFields();
       bindButtons();
-      host_.createComponents(host_.sceneSerial());
+      host_.createComponents(host_.sceneSerial(), file_);
     } catch (...) {
       // Checked content cannot fail here short of a vanished file or a failing create(); either
       // way leave no half-built scene behind.
@@ -130,12 +130,13 @@ class SceneBuilder {
 
   Host& host_;
   const ScenePlan& plan_;
+  const std::string& file_;
   std::vector<SceneObject> made_;
   std::vector<std::vector<Component*>> components_;
 };
 
-void build(Host& host, const ScenePlan& plan) {
-  SceneBuilder(host, plan).build();
+void build(Host& host, const ScenePlan& plan, const std::string& file) {
+  SceneBuilder(host, plan, file).build();
 }
 
 }  // namespace
@@ -158,7 +159,7 @@ void loadSceneFile(Host& host, const std::string& sceneName) {
 
 void loadSceneText(Host& host, const std::string& file, const std::string& text) {
   try {
-    build(host, scene_file::checkScene(file, text, host.assets()));
+    build(host, scene_file::checkScene(file, text, host.assets()), file);
   } catch (const FatalError& e) {
     // A component's create() refused its fields: still a problem of this file.
     throw FatalError(file + ": making the scene's components failed: " + e.what());

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -77,8 +78,17 @@ TEST(HintTable, BrokenTablesFailTheLoadNamingTheEntry) {
       ADD_FAILURE() << "loaded: " << c.fields;
     } catch (const ContentError& e) {
       std::string what = e.what();
-      EXPECT_NE(what.find("object Hints"), std::string::npos) << what;
+      EXPECT_EQ(what.rfind("scenes/Hints.json: object Hints, ", 0), 0u) << what;
       EXPECT_NE(what.find(c.message), std::string::npos) << what;
+    }
+    // Built from text while no scene is current (as a check does): the refusal still names the file.
+    try {
+      std::ifstream in(dir / "scenes" / "Hints.json");
+      loadSceneText(host, "scenes/Other.json", std::string(std::istreambuf_iterator<char>(in), {}));
+      ADD_FAILURE() << "loaded from text: " << c.fields;
+    } catch (const ContentError& e) {
+      std::string what = e.what();
+      EXPECT_EQ(what.rfind("scenes/Other.json: object Hints, ", 0), 0u) << what;
     }
   }
   fs::remove_all(dir);
