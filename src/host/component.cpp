@@ -96,9 +96,13 @@ float Component::frameTime() const {
   return host_->frameTime();
 }
 
-std::string Component::fieldPlace(std::string_view field) const {
+std::string Component::objectPlace() const {
   const Host& host = static_cast<const Host&>(*host_);  // only the host attaches components
-  std::string place = host.sceneFile() + ": object " + object_.name() + ", " + descriptor().typeName() + ".";
+  return host.sceneFile() + ": object " + object_.name() + ", " + descriptor().typeName();
+}
+
+std::string Component::fieldPlace(std::string_view field) const {
+  std::string place = objectPlace() + ".";
   place.append(field);
   return place;
 }

@@ -259,7 +259,9 @@ class Component {
   // Frame time of the current frame, in seconds.
   float frameTime() const;
 
-  // "scenes/S.json: object O, Type.field", the start of a content error about one of its fields.
+  // "scenes/S.json: object O, Type", the start of a content error about this component, naming
+  // the file being built (or the current scene's); fieldPlace adds ".field".
+  std::string objectPlace() const;
   std::string fieldPlace(std::string_view field) const;
 
  private:

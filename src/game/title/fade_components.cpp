@@ -9,16 +9,13 @@ namespace {
 // A fade time of 0 or less would give an opacity of infinity or NaN: refuse the scene instead.
 void checkFadeTime(const Component& c, float fadetime) {
   if (fadetime > 0) return;
-  throw ContentError("scenes/" + c.host().currentScene() + ".json: object " + c.object().name() + ", " +
-                     c.descriptor().typeName() + ".fadetime: must be greater than 0, got " +
-                     std::to_string(fadetime));
+  throw ContentError(c.fieldPlace("fadetime") + ": must be greater than 0, got " + std::to_string(fadetime));
 }
 
 // Writing a colour would give an object without an image a flat rectangle the scene never drew.
 void checkHasImage(const Component& c) {
   if (c.object().hasImage()) return;
-  throw ContentError("scenes/" + c.host().currentScene() + ".json: object " + c.object().name() + ", " +
-                     c.descriptor().typeName() + ": needs an image to fade");
+  throw ContentError(c.objectPlace() + ": needs an image to fade");
 }
 
 void setOpacity(SceneObject image, float opacity) {
