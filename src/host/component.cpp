@@ -5,6 +5,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "host/error.h"
 #include "host/host.h"
 
 namespace tobira {
@@ -98,7 +99,7 @@ float Component::frameTime() const {
 
 std::string Component::objectPlace() const {
   const Host& host = static_cast<const Host&>(*host_);  // only the host attaches components
-  return host.sceneFile() + ": object " + object_.name() + ", " + descriptor().typeName();
+  return host.sceneFile() + ": object " + echo(object_.name()) + ", " + descriptor().typeName();
 }
 
 std::string Component::fieldPlace(std::string_view field) const {

@@ -91,6 +91,19 @@ TEST(HintTable, BrokenTablesFailTheLoadNamingTheEntry) {
       EXPECT_EQ(what.rfind("scenes/Other.json: object Hints, ", 0), 0u) << what;
     }
   }
+  // An object's name is repeated escaped: the refusal stays one line naming the file.
+  HostOptions options;
+  options.contentDir = dir.string();
+  Host host(std::move(options));
+  try {
+    loadSceneText(host, "scenes/Hints.json",
+                  R"({"objects": [{"name": "Hi\nnts", "components": [{"type": "HintPanel", "fields": {)" +
+                      std::string(cases[0].fields) + "}}]}]}");
+    ADD_FAILURE() << "loaded";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("scenes/Hints.json: object Hi\\nnts, HintPanel.nudges", 0), 0u)
+        << e.what();
+  }
   fs::remove_all(dir);
 }
 
