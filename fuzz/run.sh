@@ -14,12 +14,14 @@ n=0
 while IFS= read -r -d '' f; do
   n=$((n + 1))
   cp "$f" "$work/seeds/$n.$ext"
-done < <(find "$@" -name "*.$ext" -type f -print0)
+done < <(find "$@" -name "*.$ext" -type f -print0 | LC_ALL=C sort -z)
 artifacts="$(dirname "$fuzzer")/fuzz-artifacts"
 mkdir -p "$artifacts"
 # New inputs go to the first folder, a scratch one: the seeds stay as they are.
 status=0
-# One seed by default, so that a run in CI repeats on any machine; FUZZ_SEED=N explores elsewhere.
+# One seed by default and the seeds numbered in sorted order (find lists files in the file
+# system's order), so that runs explore much the same inputs; they still differ by machine (speed,
+# addresses the comparisons see), so the artifact is what reproduces. FUZZ_SEED=N explores elsewhere.
 "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$artifacts/$name-" ${FUZZ_FLAGS:-} "$work/corpus" "$work/seeds" >"$work/log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
