@@ -431,7 +431,7 @@ Component* Host::addComponent(SceneObject o, const Descriptor& desc) {
 }
 
 void Host::createComponents(int sceneSerial, std::string_view file) {
-  // A scene can be built from text before it is the current one (a check, a fuzzer): its refusals
+  // A scene can be built from text before it is the current one (a test, the fuzzer): its refusals
   // must still name the file they came from.
   creatingFile_ = file;
   struct Reset {

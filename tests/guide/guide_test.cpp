@@ -81,7 +81,7 @@ TEST(HintTable, BrokenTablesFailTheLoadNamingTheEntry) {
       EXPECT_EQ(what.rfind("scenes/Hints.json: object Hints, ", 0), 0u) << what;
       EXPECT_NE(what.find(c.message), std::string::npos) << what;
     }
-    // Built from text while no scene is current (as a check does): the refusal still names the file.
+    // Built from text while no scene is current (as the fuzzer does): the refusal still names the file.
     try {
       std::ifstream in(dir / "scenes" / "Hints.json");
       loadSceneText(host, "scenes/Other.json", std::string(std::istreambuf_iterator<char>(in), {}));
